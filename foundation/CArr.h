@@ -2,9 +2,11 @@
 // array hands out one spare element instead.
 #pragma once
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <type_traits>
 #include <vector>
 
@@ -65,6 +67,7 @@ public:
     unsigned int GetByteSize() const { return static_cast<unsigned int>(m_data.size() * sizeof(T)); }
 
     T& GetLast() { return (*this)[GetSize() - 1]; }
+    const T& GetLast() const { return (*this)[GetSize() - 1]; }
 
     void Zero()
     {
@@ -73,37 +76,46 @@ public:
             std::memset(static_cast<void*>(m_data.data()), 0, m_data.size() * sizeof(T));
     }
 
-    // Largest file LoadFile accepts.
+    // Largest file LoadFile accepts unless the caller names a smaller limit.
     static constexpr long kMaxLoadFileBytes = 256L * 1024 * 1024;
 
-    // Reads a whole regular file as raw bytes (byte arrays only). Returns false for a
-    // path that can't be opened or isn't a regular file (the array keeps its contents),
-    // and for an empty, oversized or short-read file (the array is left empty).
-    bool LoadFile(const char* path)
+    // Reads a whole regular file as raw bytes (byte arrays only); no NUL is appended.
+    // A path that can't be opened or isn't a regular file returns false and keeps the
+    // contents; an empty file, one larger than maxBytes and a short read return false
+    // with the array empty.
+    bool LoadFile(const char* path, long maxBytes = kMaxLoadFileBytes)
     {
         static_assert(sizeof(T) == 1, "LoadFile is for byte arrays");
         if (!path)
             return false;
-        FILE* f = std::fopen(path, "rb");
-        if (!f)
+        // Non-blocking, so that a FIFO or device can't stall the open; refused below.
+        const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
             return false;
         struct stat st;
-        if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-            std::fclose(f);
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
             return false;
         }
-        long size = -1;
-        if (std::fseek(f, 0, SEEK_END) == 0)
-            size = std::ftell(f);
         SetSize(0);
-        if (size <= 0 || size > kMaxLoadFileBytes || std::fseek(f, 0, SEEK_SET) != 0) {
-            std::fclose(f);
+        const off_t size = st.st_size;
+        if (size <= 0 || size > maxBytes || size > kMaxLoadFileBytes) {
+            ::close(fd);
             return false;
         }
         SetSize(static_cast<int>(size));
-        size_t got = std::fread(m_data.data(), 1, static_cast<size_t>(size), f);
-        std::fclose(f);
-        if (got != static_cast<size_t>(size)) {
+        size_t got = 0;
+        const size_t want = static_cast<size_t>(size);
+        while (got < want) {
+            const ssize_t n = ::read(fd, reinterpret_cast<char*>(m_data.data()) + got, want - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        ::close(fd);
+        if (got != want) {
             RemoveAll();
             return false;
         }

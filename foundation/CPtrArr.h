@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/CArr.h"
 
@@ -29,12 +30,13 @@ public:
     // Access tested against the pointer array only; for indexes known to be valid.
     T*& operator[](int i) { return m_arr[i]; }
 
+    // Creates a value-initialised element (plain structs start zeroed) and appends it.
     T* AddNew()
     {
-        T* item = new T;
-        m_arr.Add(item);
+        std::unique_ptr<T> item(new T());
+        m_arr.Add(item.get());
         ++count;
-        return item;
+        return item.release();
     }
 
     void RemoveAll()
@@ -48,21 +50,21 @@ public:
         count = 0;
     }
 
-    // Deletes element i and closes the gap. An index outside the list changes nothing,
-    // except that a list of one element is emptied whatever the index.
+    // Deletes element i and closes the gap, keeping the order of the others.
+    // An index outside the list changes nothing.
     bool RemoveAt(int i)
     {
-        if (count >= 2) {
-            if (i < 0 || i >= count)
-                return true;
-            delete m_arr[i];
-            for (int j = i; j <= count - 2; ++j)
-                m_arr[j] = m_arr[j + 1];
-            m_arr.RemoveAt(count - 1);
-            --count;
-        } else {
+        if (i < 0 || i >= count)
+            return true;
+        if (count == 1) {
             RemoveAll();
+            return true;
         }
+        delete m_arr[i];
+        for (int j = i; j <= count - 2; ++j)
+            m_arr[j] = m_arr[j + 1];
+        m_arr.RemoveAt(count - 1);
+        --count;
         return true;
     }
 

@@ -1,0 +1,205 @@
+#include "foundation/CIniItem.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "foundation/CColor24.h"
+#include "foundation/CStrList.h"
+#include "foundation/NumberText.h"
+
+namespace {
+
+// Reads count integers the list way: skip blanks and tabs, read an integer there, then
+// move past the next blank or tab. A missing number reads 0.
+void ReadIntList(const char* text, int32_t* out, int count)
+{
+    const char* p = text;
+    for (int k = 0; k < count; ++k) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        out[k] = numtext::ParseInt(p);
+        const char* sep = std::strpbrk(p, " \t");
+        p = sep ? sep + 1 : p + std::strlen(p);
+    }
+}
+
+// Reads count floats: every blank ends a number (two blanks read a 0 between them), a
+// tab separates nothing. A missing number reads 0.
+void ReadFloatList(const char* text, float* out, int count)
+{
+    std::string value(text);
+    for (char& c : value)
+        if (c == ' ')
+            c = '\0';
+    const char* p = value.c_str();
+    const char* const end = p + value.size();
+    for (int k = 0; k < count; ++k) {
+        out[k] = p < end ? static_cast<float>(numtext::ParseDouble(p)) : 0.0f;
+        const char* sep = p < end ? static_cast<const char*>(std::memchr(p, '\0', static_cast<size_t>(end - p))) : nullptr;
+        p = sep ? sep + 1 : end;
+    }
+}
+
+// The order in which a matrix is written: row by row of the OpenGL column-major array.
+constexpr int kMatrixOrder[16] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
+
+bool Put(FILE* f, const char* s)
+{
+    return std::fputs(s, f) >= 0;
+}
+
+// The part of a text before its first line end.
+size_t OneLine(const char* s, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (s[i] == '\n' || s[i] == '\r' || s[i] == '\0')
+            return i;
+    return n;
+}
+
+bool WriteObject(FILE* f, CIniObject* object)
+{
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* mem = open_memstream(&buf, &len);
+    if (!mem)
+        return false;
+    struct Release {
+        FILE*& mem;
+        char*& buf;
+        ~Release()
+        {
+            if (mem)
+                std::fclose(mem);
+            std::free(buf);
+        }
+    } release{mem, buf};
+    object->WriteValue(mem);
+    const bool formed = std::fflush(mem) == 0 && !std::ferror(mem);
+    std::fclose(mem);
+    mem = nullptr;
+    if (!formed)
+        return false;
+    const size_t n = OneLine(buf, len);
+    return (n == 0 || std::fwrite(buf, 1, n, f) == n) && Put(f, "\n");
+}
+
+}  // namespace
+
+void CIniItem::Set(const char* key, void* variable, int type)
+{
+    m_strKey = key;
+    m_pVariable = variable;
+    m_nType = type;
+}
+
+int CIniItem::Read(CStrList& lines, int line, int valueOffset)
+{
+    char* text = lines.GetLine(line);
+    const int len = static_cast<int>(std::strlen(text));
+    char* value = text + ((valueOffset >= 0 && valueOffset <= len) ? valueOffset : len);
+    if (!m_pVariable)
+        return 1;
+
+    switch (m_nType) {
+    case INI_INT:
+        *static_cast<int32_t*>(m_pVariable) = numtext::ParseInt(value);
+        break;
+    case INI_FLOAT:
+        *static_cast<float*>(m_pVariable) = static_cast<float>(numtext::ParseDouble(value));
+        break;
+    case INI_INT4:
+        ReadIntList(value, static_cast<int32_t*>(m_pVariable), 4);
+        break;
+    case INI_STRING:
+        *static_cast<CStr*>(m_pVariable) = value;
+        break;
+    case INI_COLOR: {
+        int32_t rgb[3];
+        ReadIntList(value, rgb, 3);
+        CColor24* color = static_cast<CColor24*>(m_pVariable);
+        color->red = static_cast<unsigned char>(rgb[0] & 0xFF);
+        color->green = static_cast<unsigned char>(rgb[1] & 0xFF);
+        color->blue = static_cast<unsigned char>(rgb[2] & 0xFF);
+        break;
+    }
+    case INI_MATRIX: {
+        float numbers[16];
+        ReadFloatList(value, numbers, 16);
+        float* m = static_cast<float*>(m_pVariable);
+        for (int k = 0; k < 16; ++k)
+            m[kMatrixOrder[k]] = numbers[k];
+        break;
+    }
+    case INI_VEC3:
+        ReadFloatList(value, static_cast<float*>(m_pVariable), 3);
+        break;
+    case INI_OBJECT:
+        static_cast<CIniObject*>(m_pVariable)->ReadValue(value);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+int CIniItem::Write(FILE* file)
+{
+    bool ok = Put(file, m_strKey.c_str()) && Put(file, "=");
+    char buf[numtext::kBufSize];
+    const void* var = m_pVariable;
+    const int type = var ? m_nType : INI_NONE;
+
+    switch (type) {
+    case INI_INT:
+        numtext::FormatInt(buf, *static_cast<const int32_t*>(var));
+        ok = ok && Put(file, buf);
+        break;
+    case INI_FLOAT:
+        numtext::FormatFloat(buf, *static_cast<const float*>(var));
+        ok = ok && Put(file, buf);
+        break;
+    case INI_INT4:
+        for (int k = 0; k < 4; ++k) {
+            numtext::FormatInt(buf, static_cast<const int32_t*>(var)[k]);
+            ok = ok && (k == 0 || Put(file, " ")) && Put(file, buf);
+        }
+        break;
+    case INI_STRING: {
+        const CStr& s = *static_cast<const CStr*>(var);
+        const size_t n = OneLine(s.c_str(), std::strlen(s.c_str()));
+        ok = ok && (n == 0 || std::fwrite(s.c_str(), 1, n, file) == n);
+        break;
+    }
+    case INI_COLOR: {
+        const CColor24& c = *static_cast<const CColor24*>(var);
+        const unsigned char rgb[3] = {c.red, c.green, c.blue};
+        for (int k = 0; k < 3; ++k) {
+            numtext::FormatInt(buf, rgb[k]);
+            ok = ok && (k == 0 || Put(file, " ")) && Put(file, buf);
+        }
+        break;
+    }
+    case INI_MATRIX:
+        for (int k = 0; k < 16; ++k) {
+            numtext::FormatFloat(buf, static_cast<const float*>(var)[kMatrixOrder[k]]);
+            ok = ok && Put(file, buf) && Put(file, " ");
+        }
+        break;
+    case INI_VEC3:
+        for (int k = 0; k < 3; ++k) {
+            numtext::FormatFloat(buf, static_cast<const float*>(var)[k]);
+            ok = ok && (k == 0 || Put(file, " ")) && Put(file, buf);
+        }
+        break;
+    case INI_OBJECT:
+        // The object writes its own line end.
+        return (ok && WriteObject(file, static_cast<CIniObject*>(m_pVariable))) ? 1 : 0;
+    default:
+        ok = ok && Put(file, "ERR: UNKNOWN TYPE");
+        break;
+    }
+    ok = ok && Put(file, "\n");
+    return ok ? 1 : 0;
+}

@@ -1,0 +1,68 @@
+// CIniItem: one key of a text-store section, bound to a variable of the program.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "foundation/CStr.h"
+
+class CStrList;
+
+// Item type codes: what the bound variable is and how its value is written and read.
+enum IniItemType : int
+{
+    INI_INT = 0,     // int32, "%d"
+    INI_FLOAT = 1,   // float, "%f"
+    INI_INT4 = 2,    // four int32 in a row, "%d %d %d %d"
+    INI_STRING = 3,  // CStr, the text itself (up to its first line end)
+    INI_COLOR = 4,   // CColor24, "%d %d %d" red first
+    INI_NONE = 5,    // nothing; written as "ERR: UNKNOWN TYPE"
+    INI_MATRIX = 6,  // 16 floats in OpenGL order, written row by row as "%f "
+    INI_VEC3 = 7,    // three floats (Vec3), "%f %f %f"
+    INI_OBJECT = 8,  // a CIniObject with a text form of its own
+};
+
+// An object that reads and writes its own value text (type INI_OBJECT).
+class CIniObject
+{
+public:
+    virtual ~CIniObject() = default;
+    // Parses the value text: NUL-terminated, modifiable in place, trailing blanks and
+    // tabs already removed.
+    virtual void ReadValue(char* text) = 0;
+    // Writes the value and its line end. Anything from the first line end on is dropped,
+    // so the value always stays on its one line.
+    virtual void WriteValue(FILE* file) = 0;
+};
+
+class CIniItem
+{
+public:
+    CIniItem() = default;
+    CIniItem(const CIniItem&) = delete;
+    CIniItem& operator=(const CIniItem&) = delete;
+
+    // Binds the key to a variable of the given type code. The variable is not owned and
+    // must outlive every Load and Save. For INI_OBJECT pass a CIniObject* (converted to
+    // void* from that type, not from a derived one).
+    void Set(const char* key, void* variable, int type);
+
+    const char* GetName() const { return m_strKey.c_str(); }
+    int GetType() const { return m_nType; }
+    void* GetVariable() const { return m_pVariable; }
+
+    // Parses the value that starts valueOffset characters into the given line and
+    // stores it into the variable; always 1.
+    virtual int Read(CStrList& lines, int line, int valueOffset);
+
+    // Writes the item line: the key, "=", the value and a line end. 1, or 0 when the
+    // value could not be formed (the file is then not to be kept).
+    virtual int Write(FILE* file);
+
+    virtual ~CIniItem() = default;
+
+private:
+    CStr m_strKey;
+    void* m_pVariable = nullptr;
+    int32_t m_nType = INI_INT;
+};

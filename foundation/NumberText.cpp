@@ -1,0 +1,91 @@
+#include "foundation/NumberText.h"
+
+#include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+
+namespace numtext {
+
+namespace {
+
+bool IsCSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The "C" locale as an object of its own, so parsing never depends on setlocale.
+locale_t CLocale()
+{
+    static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+}  // namespace
+
+int FormatInt(char* buf, int32_t n)
+{
+    const auto r = std::to_chars(buf, buf + kBufSize - 1, n);
+    *r.ptr = '\0';
+    return static_cast<int>(r.ptr - buf);
+}
+
+int FormatFloat(char* buf, float f)
+{
+    const auto r = std::to_chars(buf, buf + kBufSize - 1, static_cast<double>(f),
+                                 std::chars_format::fixed, 6);
+    if (r.ec != std::errc()) {  // cannot happen for a float in 63 characters
+        buf[0] = '0';
+        buf[1] = '\0';
+        return 1;
+    }
+    *r.ptr = '\0';
+    return static_cast<int>(r.ptr - buf);
+}
+
+int32_t ParseInt(const char* s, const char** end)
+{
+    const char* p = s;
+    while (IsCSpace(*p))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = (*p == '-');
+        ++p;
+    }
+    const char* digits = p;
+    // Accumulate as a negative magnitude, which reaches INT32_MIN without overflow.
+    int64_t value = 0;
+    constexpr int64_t kLimit = -static_cast<int64_t>(std::numeric_limits<int32_t>::min());
+    while (*p >= '0' && *p <= '9') {
+        if (value < kLimit)
+            value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (p == digits) {
+        if (end)
+            *end = s;
+        return 0;
+    }
+    if (end)
+        *end = p;
+    if (negative)
+        return value >= kLimit ? std::numeric_limits<int32_t>::min() : static_cast<int32_t>(-value);
+    return value > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                       : static_cast<int32_t>(value);
+}
+
+double ParseDouble(const char* s, const char** end)
+{
+    char* stop = nullptr;
+    const locale_t loc = CLocale();
+    double v = loc ? strtod_l(s, &stop, loc) : 0.0;
+    if (!loc)
+        stop = const_cast<char*>(s);
+    if (end)
+        *end = stop;
+    return v;
+}
+
+}  // namespace numtext

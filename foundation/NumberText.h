@@ -1,0 +1,29 @@
+// Number <-> text conversions for the text store. None of them looks at the process
+// locale: the decimal separator is always a point, whatever LC_NUMERIC says.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace numtext {
+
+// Enough room for any int32 or any float written with six decimals, plus the NUL.
+constexpr std::size_t kBufSize = 64;
+
+// Writes n in decimal ("%d"); returns the length (the text is NUL-terminated).
+int FormatInt(char* buf, int32_t n);
+
+// Writes f in fixed point with six decimals, exactly as "%f" does in the C locale
+// ("inf", "-inf", "nan" for the special values); returns the length.
+int FormatFloat(char* buf, float f);
+
+// Reads a decimal integer the way atoi does (leading white space, an optional sign,
+// digits up to the first other character, 0 without digits), but saturates at the
+// int32 limits instead of overflowing. *end, when given, receives the first unread char.
+int32_t ParseInt(const char* s, const char** end = nullptr);
+
+// Reads a floating-point number the way strtod does in the C locale (leading white
+// space, sign, digits with a point, exponent, inf/nan, hex); 0 when nothing can be read.
+double ParseDouble(const char* s, const char** end = nullptr);
+
+}  // namespace numtext

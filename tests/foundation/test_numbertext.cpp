@@ -1,0 +1,113 @@
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "foundation/NumberText.h"
+
+namespace {
+
+std::string Printf(float f)
+{
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%f", static_cast<double>(f));
+    return buf;
+}
+
+std::string Format(float f)
+{
+    char buf[numtext::kBufSize];
+    numtext::FormatFloat(buf, f);
+    return buf;
+}
+
+// In the C locale (which the test process keeps), "%f" is the reference format.
+TEST(NumberText, FloatFormatMatchesPrintf)
+{
+    ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    const float fixed[] = {0.0f, -0.0f, 1.0f, -1.5f, 0.1f, 3.4028235e38f, -3.4028235e38f, 1e-7f, 5e-7f,
+                           -4.9999e-7f, 1.4e-45f, 123456.789f, 0.0000005f, 2.5e-6f, 16777217.0f,
+                           std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (float f : fixed)
+        EXPECT_EQ(Format(f), Printf(f)) << f;
+    EXPECT_EQ(Format(std::nanf("")), "nan");
+
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<uint32_t> bits;
+    for (int i = 0; i < 20000; ++i) {
+        uint32_t u = bits(rng);
+        float f;
+        std::memcpy(&f, &u, sizeof f);
+        if (std::isnan(f))
+            continue;
+        ASSERT_EQ(Format(f), Printf(f)) << "bits " << u;
+    }
+}
+
+TEST(NumberText, FormatInt)
+{
+    char buf[numtext::kBufSize];
+    const int32_t values[] = {0, -1, 42, INT32_MAX, INT32_MIN};
+    for (int32_t v : values) {
+        numtext::FormatInt(buf, v);
+        EXPECT_EQ(std::string(buf), std::to_string(v));
+    }
+}
+
+struct IntCase
+{
+    const char* text;
+    int32_t value;
+    int consumed;
+};
+
+TEST(NumberText, ParseIntIsAtoiThatSaturates)
+{
+    const IntCase cases[] = {
+        {"42", 42, 2},
+        {"  -7x", -7, 4},
+        {"\t+5 6", 5, 3},
+        {"abc", 0, 0},
+        {"-", 0, 0},
+        {"", 0, 0},
+        {"2147483647", INT32_MAX, 10},
+        {"2147483648", INT32_MAX, 10},
+        {"99999999999999999999999", INT32_MAX, 23},
+        {"-2147483648", INT32_MIN, 11},
+        {"-2147483649", INT32_MIN, 11},
+        {"-99999999999999999999999", INT32_MIN, 24},
+        {"007", 7, 3},
+        {"1.9", 1, 1},
+    };
+    for (const IntCase& c : cases) {
+        const char* end = nullptr;
+        EXPECT_EQ(numtext::ParseInt(c.text, &end), c.value) << '"' << c.text << '"';
+        EXPECT_EQ(end - c.text, c.consumed) << '"' << c.text << '"';
+    }
+}
+
+TEST(NumberText, ParseDoubleIsStrtodOfTheCLocale)
+{
+    const char* texts[] = {"1.5",  "  -2.25e3", "abc", "", ".5", "1e999", "-1e999", "1e-999",
+                           "inf",  "-nan",      "0x10", "1,5", "3.", "+7.125x"};
+    for (const char* t : texts) {
+        const char* end = nullptr;
+        char* ref = nullptr;
+        const double expect = std::strtod(t, &ref);  // this process stays in the C locale
+        const double got = numtext::ParseDouble(t, &end);
+        if (std::isnan(expect))
+            EXPECT_TRUE(std::isnan(got)) << t;
+        else
+            EXPECT_EQ(got, expect) << t;
+        EXPECT_EQ(end, ref) << t;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "TextStoreSchema.h"
+
+namespace {
+
+class TextStoreRead : public ::testing::Test
+{
+protected:
+    // Loads the given file text into fresh settings; returns Load's result.
+    int LoadText(const std::string& text)
+    {
+        store.RemoveAll();
+        s = Settings();
+        s.Bind(store);
+        return store.Load(dir.Write("settings.ini", text).c_str());
+    }
+
+    TempDir dir;
+    CFileStorage store;
+    Settings s;
+};
+
+TEST_F(TextStoreRead, FailedLoadChangesNothing)
+{
+    const std::string texts[] = {"", "[Settings] Music=1 without a line feed"};
+    for (const std::string& t : texts) {
+        EXPECT_EQ(LoadText(t), 0);
+        EXPECT_EQ(s.music, -1);
+    }
+    EXPECT_EQ(store.Load(dir.Path("missing.ini").c_str()), 0);
+    EXPECT_EQ(store.Load(dir.Dir().c_str()), 0);
+    EXPECT_EQ(s.music, -1);
+}
+
+TEST_F(TextStoreRead, LineEndsAndLastLine)
+{
+    const std::string texts[] = {"[Settings]\nMusic=3\nSpeed=2\nlost=1",
+                                 "[Settings]\r\nMusic=3\r\nSpeed=2\r\n",
+                                 "[Settings]\r\nMusic=3\nSpeed=2\r\nSpeed=9"};
+    for (const std::string& t : texts) {
+        ASSERT_EQ(LoadText(t), 1);
+        EXPECT_EQ(s.music, 3);
+        EXPECT_EQ(s.speed, 2.0f);
+    }
+}
+
+struct HeadCase
+{
+    const char* head;
+    bool heads;
+};
+
+TEST_F(TextStoreRead, SectionHeads)
+{
+    const HeadCase cases[] = {
+        {"[Settings]", true},      {"[Settings] \t ", true}, {"[SETTINGS]", true},
+        {"[settings}", true},      {" [Settings]", false},   {"[Settings]x", false},
+        {"[Setting]", false},      {"Settings", false},      {"[Settings", false},
+    };
+    for (const HeadCase& c : cases) {
+        ASSERT_EQ(LoadText(std::string("header\n") + c.head + "\nMusic=5\n"), 1);
+        EXPECT_EQ(s.music, c.heads ? 5 : -1) << '"' << c.head << '"';
+    }
+}
+
+TEST_F(TextStoreRead, SectionsAndKeys)
+{
+    // Lines before the first section and in unknown sections are ignored; a repeated
+    // section and a repeated key let the later value win; keys match without case but
+    // with their blanks.
+    ASSERT_EQ(LoadText("Music=1\n[Other]\nMusic=2\n[Settings]\nmusic=3\nMusic = 4\nSPEED=1.5\n"
+                       "[Board]\nFigures=1 2 3\n[Settings]\nSpeed=2.5\nSpeed=3.5\n[Unknown]\nMusic=9\n"),
+              1);
+    EXPECT_EQ(s.music, 3);
+    EXPECT_EQ(s.speed, 3.5f);
+    EXPECT_EQ(s.board.text, "1 2 3");
+}
+
+TEST_F(TextStoreRead, OnlyFirstSectionOfANameIsFilled)
+{
+    s.Bind(store);
+    int32_t second = -1;
+    store.AddPartition("settings")->AddItem("Music", &second, INI_INT);
+    ASSERT_EQ(store.Load(dir.Write("s.ini", "[Settings]\nMusic=7\n").c_str()), 1);
+    EXPECT_EQ(s.music, 7);
+    EXPECT_EQ(second, -1);
+}
+
+TEST_F(TextStoreRead, StringsAndLinesWithoutEquals)
+{
+    ASSERT_EQ(LoadText("[Settings]\nNickname=  two words = x \t \n"), 1);
+    EXPECT_STREQ(s.nickname.c_str(), "  two words = x");  // leading blanks stay, trailing go
+    ASSERT_EQ(LoadText("[Settings]\nNickname\n"), 1);
+    EXPECT_STREQ(s.nickname.c_str(), "Nickname");
+    ASSERT_EQ(LoadText("[Settings]\nNickname=\n"), 1);
+    EXPECT_STREQ(s.nickname.c_str(), "");
+}
+
+struct ValueCase
+{
+    const char* line;
+    std::function<void(const Settings&)> check;
+};
+
+TEST_F(TextStoreRead, ValuesByType)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const ValueCase cases[] = {
+        {"Music=42", [](const Settings& v) { EXPECT_EQ(v.music, 42); }},
+        {"Music=  -7x", [](const Settings& v) { EXPECT_EQ(v.music, -7); }},
+        {"Music=abc", [](const Settings& v) { EXPECT_EQ(v.music, 0); }},
+        {"Music=99999999999", [](const Settings& v) { EXPECT_EQ(v.music, INT32_MAX); }},
+        {"Music=-99999999999", [](const Settings& v) { EXPECT_EQ(v.music, INT32_MIN); }},
+        {"Speed=1.25", [](const Settings& v) { EXPECT_EQ(v.speed, 1.25f); }},
+        {"Speed=1,5", [](const Settings& v) { EXPECT_EQ(v.speed, 1.0f); }},
+        {"Speed=x", [](const Settings& v) { EXPECT_EQ(v.speed, 0.0f); }},
+        {"Speed=1e999", [inf](const Settings& v) { EXPECT_EQ(v.speed, inf); }},
+        {"Four=1 2", [](const Settings& v) { EXPECT_EQ(v.four[0] * 1000 + v.four[1] * 100 + v.four[2] * 10 + v.four[3], 1200); }},
+        {"Four=1\t2  3 4", [](const Settings& v) { EXPECT_EQ(v.four[0] * 1000 + v.four[1] * 100 + v.four[2] * 10 + v.four[3], 1234); }},
+        {"Four=99999999999 -99999999999 x 4", [](const Settings& v) {
+             EXPECT_EQ(v.four[0], INT32_MAX);
+             EXPECT_EQ(v.four[1], INT32_MIN);
+             EXPECT_EQ(v.four[2], 0);
+             EXPECT_EQ(v.four[3], 4);
+         }},
+        {"m_cBackground=0 0  255", [](const Settings& v) {
+             EXPECT_EQ(v.background.red + v.background.green, 0);
+             EXPECT_EQ(v.background.blue, 255);
+         }},
+        {"m_cBackground=256 -1 511", [](const Settings& v) {
+             EXPECT_EQ(v.background.red, 0);
+             EXPECT_EQ(v.background.green, 255);
+             EXPECT_EQ(v.background.blue, 255);
+         }},
+        {"m_cBackground=1 2", [](const Settings& v) {
+             EXPECT_EQ(v.background.red, 1);
+             EXPECT_EQ(v.background.green, 2);
+             EXPECT_EQ(v.background.blue, 0);
+         }},
+        {"m_cBackground=99999999999 0 0", [](const Settings& v) { EXPECT_EQ(v.background.red, 255); }},
+        {"Eye=1 2 3", [](const Settings& v) { EXPECT_EQ(v.eye.x + 10 * v.eye.y + 100 * v.eye.z, 321.0f); }},
+        {"Eye= 1 2 3", [](const Settings& v) { EXPECT_EQ(v.eye.x + 10 * v.eye.y + 100 * v.eye.z, 210.0f); }},
+        {"Eye=1  2 3", [](const Settings& v) { EXPECT_EQ(v.eye.x + 10 * v.eye.y + 100 * v.eye.z, 201.0f); }},
+        {"Eye=1\t2 3", [](const Settings& v) { EXPECT_EQ(v.eye.x + 10 * v.eye.y + 100 * v.eye.z, 31.0f); }},
+        {"Eye=1.5e1 -2", [](const Settings& v) {
+             EXPECT_EQ(v.eye.x, 15.0f);
+             EXPECT_EQ(v.eye.y, -2.0f);
+             EXPECT_EQ(v.eye.z, 0.0f);
+         }},
+        {"Unknown=5", [](const Settings& v) { EXPECT_EQ(v.unknown, -1); }},
+        {"Odd=5", [](const Settings& v) { EXPECT_EQ(v.odd, -1); }},
+    };
+    for (const ValueCase& c : cases) {
+        ASSERT_EQ(LoadText(std::string("[Settings]\n") + c.line + "\n"), 1);
+        SCOPED_TRACE(c.line);
+        c.check(s);
+    }
+}
+
+TEST_F(TextStoreRead, MatrixIsReadRowByRow)
+{
+    // Written order: m[0], m[4], m[8], m[12], m[1], ...
+    ASSERT_EQ(LoadText("[Settings]\nMatrix=1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 \n"), 1);
+    const float rowwise[16] = {1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 4, 8, 12, 16};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(s.matrix[i], rowwise[i]) << i;
+
+    // Two blanks read a 0 and shift the rest; a leading blank reads 0 first.
+    ASSERT_EQ(LoadText("[Settings]\nMatrix=1  2\n"), 1);
+    EXPECT_EQ(s.matrix[0], 1.0f);
+    EXPECT_EQ(s.matrix[4], 0.0f);
+    EXPECT_EQ(s.matrix[8], 2.0f);
+    ASSERT_EQ(LoadText("[Settings]\nMatrix= 7\n"), 1);
+    EXPECT_EQ(s.matrix[0], 0.0f);
+    EXPECT_EQ(s.matrix[4], 7.0f);
+}
+
+TEST_F(TextStoreRead, ThrowingReaderSkipsOnlyItsLine)
+{
+    ASSERT_EQ(LoadText("[Board]\nFigures=ok\nFigures=throw\n[Settings]\nMusic=2\n"), 1);
+    EXPECT_EQ(s.board.text, "ok");
+    EXPECT_EQ(s.music, 2);
+}
+
+}  // namespace
