@@ -1,0 +1,224 @@
+// CScene: the settings file and saved games.
+#include <cstdio>
+#include <system_error>
+
+#include "foundation/AsciiCase.h"
+#include "foundation/CStrList.h"
+#include "game/CScene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whether the lines hold the head of a section of this name, as the text store finds it.
+bool HasSection(CStrList& lines, const char* pszName)
+{
+    const size_t n = std::strlen(pszName);
+    for (int i = 0; i < lines.GetCount(); ++i) {
+        const char* pszLine = lines.GetLine(i);
+        size_t len = std::strlen(pszLine);
+        while (len > 0 && (pszLine[len - 1] == ' ' || pszLine[len - 1] == '\t'))
+            --len;
+        if (pszLine[0] == '[' && len == n + 2 && AsciiEqualNoCase(pszLine + 1, pszName, n))
+            return true;
+    }
+    return false;
+}
+
+FiguresRecord ToRecord(const Figure& f)
+{
+    return FiguresRecord{f.m_nType, f.m_nColor, f.m_nX, f.m_nY};
+}
+
+FiguresRecord ToRecord(const FigureRecord& f)
+{
+    return FiguresRecord{f.m_nType, f.m_nColor, f.m_nX, f.m_nY};
+}
+
+void CaptureList(const CPtrArr<Figure>& from, std::vector<FiguresRecord>& to)
+{
+    for (int i = 0; i < from.GetCount(); ++i)
+        if (const Figure* f = from.GetAt(i))
+            to.push_back(ToRecord(*f));
+}
+
+void CaptureRecords(const CArr<FigureRecord>& from, std::vector<FiguresRecord>& to)
+{
+    for (int i = 0; i < from.GetSize(); ++i)
+        to.push_back(ToRecord(from[i]));
+}
+
+void CommitList(const std::vector<FiguresRecord>& from, CPtrArr<Figure>& to)
+{
+    for (const FiguresRecord& r : from) {
+        Figure* f = to.AddNew();
+        f->m_nType = r.type;
+        f->m_nColor = r.color;
+        f->m_nX = r.x;
+        f->m_nY = r.y;
+    }
+}
+
+void CommitRecords(const std::vector<FiguresRecord>& from, CArr<FigureRecord>& to)
+{
+    to.RemoveAll();
+    for (const FiguresRecord& r : from)
+        to.Add(FigureRecord{r.type, r.color, r.x, r.y});
+}
+
+}  // namespace
+
+void FiguresItem::ReadValue(char* text)
+{
+    m_Image = ReadFiguresValue(text);
+    m_bRead = true;
+}
+
+void FiguresItem::WriteValue(FILE* file)
+{
+    const std::string strValue = WriteFiguresValue(m_Image);
+    std::fwrite(strValue.data(), 1, strValue.size(), file);
+}
+
+void CScene::BindSettings(CFileStorage* pStore)
+{
+    BindSceneSettings(pStore, *this);
+}
+
+bool CScene::SaveSettings()
+{
+    if (m_SettingsPath.empty())
+        return false;
+    std::error_code ec;
+    const fs::path dir = m_SettingsPath.parent_path();
+    if (!dir.empty() && !fs::is_directory(dir, ec))
+        fs::create_directories(dir, ec);
+    return m_Settings.Save(m_SettingsPath.c_str()) == 1;
+}
+
+FiguresImage CScene::CaptureBoard()
+{
+    FiguresImage image;
+    CaptureList(m_Board.m_arrFigures, image.figures);
+    CaptureList(m_Board.m_arrDeletedBlack, image.deletedBlack);
+    CaptureList(m_Board.m_arrDeletedWhite, image.deletedWhite);
+    for (int i = 0; i < m_Board.m_arrHistory.GetCount(); ++i) {
+        const HistorySnapshot* pStep = m_Board.m_arrHistory.GetAt(i);
+        FiguresStep& step = image.history.emplace_back();
+        for (int k = 0; k < 4; ++k)
+            step.lastMove[k] = pStep->m_nLastMove[k];
+        CaptureRecords(pStep->m_arrFigures, step.figures);
+        CaptureRecords(pStep->m_arrDeletedWhite, step.deletedWhite);
+        CaptureRecords(pStep->m_arrDeletedBlack, step.deletedBlack);
+    }
+    for (int i = 0; i < m_MoveTable.GetCount(); ++i) {
+        const MoveListEntry* pLine = m_MoveTable.GetLine(i);
+        image.moves.push_back(
+            FiguresLine{pLine->text.c_str(), pLine->fromX, pLine->fromY, pLine->toX, pLine->toY});
+    }
+    return image;
+}
+
+void CScene::CommitBoard(const FiguresImage& image)
+{
+    m_Board.ClearFigures();
+    CommitList(image.figures, m_Board.m_arrFigures);
+    CommitList(image.deletedBlack, m_Board.m_arrDeletedBlack);
+    CommitList(image.deletedWhite, m_Board.m_arrDeletedWhite);
+
+    m_Board.m_arrHistory.RemoveAll();
+    for (const FiguresStep& step : image.history) {
+        HistorySnapshot* pStep = m_Board.m_arrHistory.AddNew();
+        for (int k = 0; k < 4; ++k)
+            pStep->m_nLastMove[k] = step.lastMove[k];
+        CommitRecords(step.figures, pStep->m_arrFigures);
+        CommitRecords(step.deletedWhite, pStep->m_arrDeletedWhite);
+        CommitRecords(step.deletedBlack, pStep->m_arrDeletedBlack);
+    }
+    // The last move drawn is that of the last step (none for a game without a step),
+    // never one left over from the game played before.
+    for (int k = 0; k < 4; ++k)
+        m_Board.m_nLastMove[k] = image.history.empty() ? -1 : image.history.back().lastMove[k];
+
+    m_MoveTable.m_nFirst = 0;
+    m_MoveTable.RemoveAll();
+    for (const FiguresLine& line : image.moves)
+        m_MoveTable.AddLine(line.text.c_str(), line.fromX, line.fromY, line.toX, line.toY);
+
+    m_Board.SettleLoadedGame();
+}
+
+bool CScene::OpenGame(const char* pszPath)
+{
+    if (!pszPath || !*pszPath || m_Board.IsBusy())
+        return false;
+    const std::string strPath = pszPath;
+
+    // Read the file into copies of the settings and the board; nothing changes yet.
+    CStrList lines;
+    if (!lines.ReadFile(pszPath)) {
+        ShowMessage("The game \"" + strPath + "\" cannot be read.");
+        return false;
+    }
+    if (!HasSection(lines, "Settings") && !HasSection(lines, "Board")) {
+        ShowMessage("The file \"" + strPath + "\" holds no saved game.");
+        return false;
+    }
+    CopySceneSettings(*this, m_GameSettings);
+    m_GameBoard.m_Image = FiguresImage();
+    m_GameBoard.m_bRead = false;
+    m_GameFile.SetFileName(pszPath);
+    m_GameFile.LoadLines(lines);
+
+    std::string strWhy = CheckSceneSettings(m_GameSettings);
+    if (strWhy.empty() && m_GameBoard.m_bRead)
+        strWhy = CheckFiguresImage(m_GameBoard.m_Image);
+    if (!strWhy.empty()) {
+        ShowMessage("The game \"" + strPath + "\" cannot be opened: " + strWhy + ".");
+        m_GameBoard.m_Image = FiguresImage();
+        return false;
+    }
+
+    // Accepted: the file's settings replace the current ones, then its board (which reads
+    // the new player mode and colour).
+    CopySceneSettings(m_GameSettings, *this);
+    if (m_GameBoard.m_bRead)
+        CommitBoard(m_GameBoard.m_Image);
+    m_GameBoard.m_Image = FiguresImage();
+
+    SetTitle("Krelo Checkers - " + strPath);
+    m_strGameFile = pszPath;
+
+    if (m_pGraphics)
+        m_pGraphics->SelectSky(m_nSkyNumber);
+    ApplyCamera();
+    Render();
+    m_bGameRunning = 1;
+    m_Board.m_bThinking = 0;
+    m_Board.m_bGameOver = 0;
+    if (m_bMusic == 1)
+        PlayMusic();
+    else
+        StopMusic();
+    ResetClocks();
+    SetBackgroundImage(m_strBackground.c_str());
+    return true;
+}
+
+bool CScene::SaveGame(const char* pszPath)
+{
+    if (!pszPath || !*pszPath || m_Board.m_bThinking)
+        return false;
+    const std::string strPath = pszPath;
+    CopySceneSettings(*this, m_GameSettings);
+    m_GameBoard.m_Image = CaptureBoard();
+    const bool bSaved = m_GameFile.Save(pszPath) == 1;
+    m_GameBoard.m_Image = FiguresImage();
+    if (!bSaved) {
+        ShowMessage("The game cannot be saved to \"" + strPath + "\".");
+        return false;
+    }
+    SetTitle("Krelo Checkers - " + strPath);
+    m_strGameFile = pszPath;
+    return true;
+}

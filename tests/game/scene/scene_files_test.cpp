@@ -1,0 +1,279 @@
+// Saved games: the exact file of a new game, round trips of real games, and the files
+// that are refused without changing anything.
+#include <gtest/gtest.h>
+
+#include "SceneTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The 27 settings of a scene as the text store writes them.
+std::string SettingsText(CScene& scene, const ScratchDir& dir)
+{
+    CFileStorage store;
+    store.SetHeader(kSettingsHeader);
+    BindSceneSettings(&store, scene);
+    const std::string path = dir.Path("settings-snapshot.txt");
+    store.Save(path.c_str());
+    return ReadWholeFile(path);
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Plays turns against the computer until both sides have lost figures (or the game ends).
+void PlayUntilCaptures(CScene& s)
+{
+    for (int turn = 0; turn < 60 && !s.m_Board.m_bGameOver; ++turn) {
+        if (s.m_Board.m_arrDeletedBlack.GetCount() > 0 && s.m_Board.m_arrDeletedWhite.GetCount() > 0 && turn >= 6)
+            return;
+        ASSERT_TRUE(PlayAnyMove(s));
+    }
+}
+
+class SceneFiles : public ::testing::Test
+{
+protected:
+    ScratchDir m_dir;
+    SceneRig m_rig{m_dir.Dir()};
+};
+
+}  // namespace
+
+TEST_F(SceneFiles, NewGameIsSavedExactly)
+{
+    CScene& s = m_rig.Make();
+    const std::string path = m_dir.Path("new.chr");
+    ASSERT_TRUE(s.SaveGame(path.c_str()));
+    EXPECT_EQ(m_rig.m_ui.m_titles.back(), "Krelo Checkers - " + path);
+    EXPECT_STREQ(s.m_strGameFile.c_str(), path.c_str());
+
+    std::string records;
+    for (const FiguresRecord& r : NewGameRecords())
+        records += std::to_string(r.type) + " " + std::to_string(r.color) + " " + std::to_string(r.x) + " " +
+                   std::to_string(r.y) + " ";
+    const std::string figures = "24 " + records + "0 0 1 -1 -1 -1 -1 24 " + records + "0 0 0 \n";
+
+    const std::string text = ReadWholeFile(path);
+    const std::string settings = SettingsText(s, m_dir);
+    EXPECT_EQ(text, settings + "\n[Board]\nFigures=" + figures);
+    EXPECT_EQ(text.rfind(std::string(kSettingsHeader) + "\n\n[Settings]\nMusic=1\n", 0), 0u);
+}
+
+TEST_F(SceneFiles, RealGameRoundTripsWithEverySettingAndStep)
+{
+    CScene& a = m_rig.Make();
+    PlayUntilCaptures(a);
+    ASSERT_GT(a.m_Board.m_arrDeletedBlack.GetCount() + a.m_Board.m_arrDeletedWhite.GetCount(), 0);
+    ASSERT_GE(a.m_Board.m_arrHistory.GetCount(), 4);
+    a.m_nGameLevel = 1;
+    a.m_bShadows = 0;
+    a.m_strNickname = "Kasia";
+    a.m_fYAngle = -0.5f;
+    a.m_cBackground = CColor24(1, 2, 3);
+    const FiguresImage before = a.CaptureBoard();
+    const std::string first = m_dir.Path("first.chr");
+    ASSERT_TRUE(a.SaveGame(first.c_str()));
+
+    SceneRig other(m_dir.Dir());
+    CScene& b = other.Make();
+    b.m_nSkyNumber = 5;  // replaced by the file's
+    ASSERT_TRUE(b.OpenGame(first.c_str())) << (other.m_ui.m_messages.empty() ? "" : other.m_ui.m_messages[0]);
+    EXPECT_TRUE(other.m_ui.m_messages.empty());
+    EXPECT_EQ(b.CaptureBoard(), before);
+    EXPECT_EQ(SettingsText(b, m_dir), SettingsText(a, m_dir));
+    EXPECT_EQ(b.m_Board.m_nHistoryPos, b.m_Board.m_arrHistory.GetCount() - 1);
+    EXPECT_EQ(b.m_Board.m_nMoveCount, b.m_MoveTable.GetCount());
+    EXPECT_EQ(b.m_bGameRunning, 1);
+    EXPECT_EQ(b.m_Board.m_bGameOver, 0);
+    EXPECT_EQ(other.m_ui.m_titles.back(), "Krelo Checkers - " + first);
+
+    // Saved again, the file is the same byte for byte; and play goes on from it.
+    const std::string second = m_dir.Path("second.chr");
+    ASSERT_TRUE(b.SaveGame(second.c_str()));
+    EXPECT_EQ(ReadWholeFile(second), ReadWholeFile(first));
+    if (!b.m_Board.m_bGameOver) {
+        EXPECT_TRUE(PlayAnyMove(b));
+    }
+
+    // The settings written at exit are those of the opened game.
+    other.Destroy();
+    const std::string ini = m_dir.Read("KreloCheckers.INI");
+    EXPECT_NE(ini.find("\nNickname=Kasia\n"), std::string::npos);
+    EXPECT_NE(ini.find("\nGame Level=1\n"), std::string::npos);
+}
+
+TEST_F(SceneFiles, GameSavedAfterUndoOpensAtItsLastStep)
+{
+    m_dir.Write("KreloCheckers.INI", "\n[Settings]\nPlayer Mode=1\n");
+    CScene& a = m_rig.Make();
+    PlayMove(a, "C3", "D4");
+    PlayMove(a, "B6", "A5");
+    PlayMove(a, "E3", "F4");
+    ASSERT_EQ(a.m_MoveTable.GetCount(), 3);
+    a.Undo();
+    a.Undo();
+    const FiguresImage shown = a.CaptureBoard();
+    const std::string path = m_dir.Path("undone.chr");
+    ASSERT_TRUE(a.SaveGame(path.c_str()));
+
+    SceneRig other(m_dir.Dir());
+    CScene& b = other.Make();
+    ASSERT_TRUE(b.OpenGame(path.c_str()));
+    EXPECT_EQ(b.m_Board.m_arrHistory.GetCount(), 4);
+    EXPECT_EQ(b.m_Board.m_nHistoryPos, 3);
+    EXPECT_EQ(b.m_Board.m_nMoveCount, 3);
+    EXPECT_EQ(b.CaptureBoard().figures, shown.figures);  // the position that was on the board
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(b.m_Board.m_nLastMove[k], shown.history[3].lastMove[k]);
+}
+
+TEST_F(SceneFiles, PlayerOnBlackBeforeStartGameHasNoStepUntilOpened)
+{
+    m_dir.Write("KreloCheckers.INI", "\n[Settings]\nPlayer Color=1\n");
+    CScene& a = m_rig.Make();
+    a.NewGame();
+    const std::string path = m_dir.Path("black.chr");
+    ASSERT_TRUE(a.SaveGame(path.c_str()));
+    const std::string text = ReadWholeFile(path);
+    EXPECT_NE(text.find(" 0 0 0 0 \n"), std::string::npos);  // captured 0 0, history 0, moves 0
+    EXPECT_EQ(text.find(" -1 -1 -1 -1 "), std::string::npos);
+
+    SceneRig other(m_dir.Dir());
+    CScene& b = other.Make();
+    ASSERT_TRUE(b.OpenGame(path.c_str()));
+    EXPECT_EQ(b.m_Board.m_arrHistory.GetCount(), 1);
+    EXPECT_EQ(b.m_Board.m_nHistoryPos, 0);
+    EXPECT_EQ(b.m_Board.m_nMoveCount, 0);
+    EXPECT_EQ(b.m_Board.m_arrFigures.GetCount(), 24);
+    EXPECT_EQ(b.m_nCurrentMove, 1);
+}
+
+TEST_F(SceneFiles, FileWithoutBoardKeepsTheBoardAndTakesTheSettings)
+{
+    CScene& s = m_rig.Make();
+    ASSERT_TRUE(PlayAnyMove(s));
+    const FiguresImage board = s.CaptureBoard();
+    const std::string path = m_dir.Write("settings-only.chr", "hello\n\n[settings]\nGame Level=2\nNickname=Ola\n");
+    ASSERT_TRUE(s.OpenGame(path.c_str()));
+    EXPECT_EQ(s.m_nGameLevel, 2);
+    EXPECT_STREQ(s.m_strNickname.c_str(), "Ola");
+    EXPECT_EQ(s.CaptureBoard(), board);
+}
+
+TEST_F(SceneFiles, RefusedFilesChangeNothing)
+{
+    CScene& s = m_rig.Make();
+    const std::string good = m_dir.Path("good.chr");
+    ASSERT_TRUE(s.SaveGame(good.c_str()));
+    const std::string text = ReadWholeFile(good);
+    ASSERT_TRUE(PlayAnyMove(s));
+    s.m_nGameLevel = 2;
+    s.m_strGameFile = "current.chr";
+    m_rig.m_ui.m_titles.clear();
+
+    const std::string firstRecord = "Figures=24 1 0 0 0 ";
+    struct Case
+    {
+        const char* name;
+        std::string bytes;  // empty: the path names no file
+    } cases[] = {
+        {"game level 6", Replace(text, "Game Level=0", "Game Level=6")},
+        {"game level -6", Replace(text, "Game Level=0", "Game Level=-6")},
+        {"player mode 2", Replace(text, "Player Mode=0", "Player Mode=2")},
+        {"player colour 2", Replace(text, "Player Color=0", "Player Color=2")},
+        {"current move 5", Replace(text, "Current Move=0", "Current Move=5")},
+        {"computer to move", Replace(text, "Current Move=0", "Current Move=1")},
+        {"figure type 3", Replace(text, firstRecord, "Figures=24 3 0 0 0 ")},
+        {"figure colour 2", Replace(text, firstRecord, "Figures=24 1 2 0 0 ")},
+        {"figure off the board", Replace(text, firstRecord, "Figures=24 1 0 8 0 ")},
+        {"figure on a light square", Replace(text, firstRecord, "Figures=24 1 0 1 0 ")},
+        {"two figures on a square", Replace(text, firstRecord, "Figures=24 1 0 2 0 ")},
+        {"history step record", Replace(text, "-1 -1 -1 -1 24 1 0 0 0 ", "-1 -1 -1 -1 24 1 0 0 7 ")},
+        {"no sections", "just some text\nwith lines\n"},
+        {"empty", " "},
+        {"missing", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = m_dir.Path(std::string(c.name) + ".chr");
+        if (!c.bytes.empty())
+            m_dir.Write(std::string(c.name) + ".chr", c.bytes);
+        const FiguresImage board = s.CaptureBoard();
+        const std::string settings = SettingsText(s, m_dir);
+        const size_t nMessages = m_rig.m_ui.m_messages.size();
+
+        EXPECT_FALSE(s.OpenGame(path.c_str())) << c.name;
+        ASSERT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1) << c.name;
+        EXPECT_NE(m_rig.m_ui.m_messages.back().find(path), std::string::npos) << c.name;
+        EXPECT_EQ(s.CaptureBoard(), board) << c.name;
+        EXPECT_EQ(SettingsText(s, m_dir), settings) << c.name;
+        EXPECT_STREQ(s.m_strGameFile.c_str(), "current.chr") << c.name;
+        EXPECT_TRUE(m_rig.m_ui.m_titles.empty()) << c.name;
+    }
+    // A folder is not a game either.
+    EXPECT_FALSE(s.OpenGame(m_dir.Dir().c_str()));
+    // The unchanged file still opens.
+    EXPECT_TRUE(s.OpenGame(good.c_str()));
+}
+
+TEST_F(SceneFiles, FailedSaveIsReportedAndChangesNeitherTitleNorPath)
+{
+    CScene& s = m_rig.Make();
+    s.m_strGameFile = "current.chr";
+    for (const std::string& path : {m_dir.Path("no-folder/game.chr"), m_dir.Dir().string()}) {
+        const size_t nMessages = m_rig.m_ui.m_messages.size();
+        EXPECT_FALSE(s.SaveGame(path.c_str())) << path;
+        ASSERT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1);
+        EXPECT_NE(m_rig.m_ui.m_messages.back().find(path), std::string::npos);
+    }
+    EXPECT_TRUE(m_rig.m_ui.m_titles.empty());
+    EXPECT_STREQ(s.m_strGameFile.c_str(), "current.chr");
+}
+
+TEST_F(SceneFiles, SaveAndOpenAreRefusedWhileTheComputerThinks)
+{
+    CScene& s = m_rig.Make();
+    const std::string path = m_dir.Path("game.chr");
+    ASSERT_TRUE(s.SaveGame(path.c_str()));
+    s.m_Board.m_bThinking = 1;
+    const std::string other = m_dir.Path("other.chr");
+    EXPECT_FALSE(s.SaveGame(other.c_str()));
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_FALSE(s.OpenGame(path.c_str()));
+    EXPECT_EQ(m_rig.m_ui.m_titles.size(), 1u);
+    s.m_Board.m_bThinking = 0;
+}
+
+TEST_F(SceneFiles, OpeningAppliesTheGamesSkyCameraMusicClocksAndPicture)
+{
+    SceneRig rig(m_dir.Dir(), true);
+    CScene& s = rig.Make();
+    const std::string picture = m_dir.Write("back.jpg", "picture bytes");
+    s.m_nSkyNumber = 3;
+    s.m_bMusic = 0;
+    s.m_strBackground = picture.c_str();
+    const std::string path = m_dir.Path("sky.chr");
+    ASSERT_TRUE(s.SaveGame(path.c_str()));
+    s.m_nSkyNumber = 0;
+    s.m_bMusic = 1;
+    s.m_strBackground = "";
+    s.m_stWhite.wSecond = 12;
+    s.m_stBlack.wMinute = 3;
+    rig.m_graphics.m_calls.clear();
+    rig.m_sound.m_arrCalls.clear();
+
+    ASSERT_TRUE(s.OpenGame(path.c_str()));
+    const std::vector<std::string> expected = {"SelectSky 3", "ApplyCamera", "Render", "SetBackgroundImage " + picture};
+    EXPECT_EQ(rig.m_graphics.m_calls, expected);
+    EXPECT_EQ(rig.m_sound.m_arrCalls, (std::vector<std::string>{"stop-wave", "stop-midi"}));
+    EXPECT_EQ(s.m_stWhite.wSecond, 0);
+    EXPECT_EQ(s.m_stBlack.wMinute, 0);
+    EXPECT_STREQ(s.m_strBackground.c_str(), picture.c_str());
+}
