@@ -1,0 +1,10 @@
+// Builds the main window's menu bar and its key table.
+#pragma once
+
+class wxMenuBar;
+class wxAcceleratorTable;
+
+wxMenuBar* CreateMainMenuBar();
+
+// Keys that no menu label carries: Alt+Backspace (undo), Ctrl+P (stop thinking), F1 (help index).
+wxAcceleratorTable CreateExtraAccelerators();

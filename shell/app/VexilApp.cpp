@@ -1,0 +1,58 @@
+#include "shell/app/VexilApp.h"
+
+#include <csignal>
+#include <filesystem>
+
+#include <wx/image.h>
+
+#include "foundation/CColor24.h"
+#include "platform/desktop/ShellOpen.h"
+#include "platform/desktop/Updater.h"
+#include "platform/path/ProgramPath.h"
+#include "shell/app/MainFrame.h"
+#include "shell/app/PlatformHooks.h"
+#include "shell/dialogs/CAboutDlg.h"
+#include "shell/dialogs/DialogServices.h"
+
+namespace {
+// Where the update information would be found; the update stand-in never goes there.
+constexpr const char* kUpdateInfoPath = "/updates/krelocheckers.info";
+constexpr float kVersion = 2.5f;
+} // namespace
+
+bool CVexilApp::OnInit()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    wxInitAllImageHandlers();
+    SetAppName("Krelo Checkers");
+    SetAppDisplayName("Krelo Checkers");
+
+    m_programDir = kcpath::ProgramDirectory().string();
+    InstallPlatformHooks();
+
+    m_pFrame = new CMainFrame(m_programDir);
+    m_pFrame->SetIcon(LoadProgramIcon());
+    SetTopWindow(m_pFrame);
+    m_pFrame->Maximize(true);
+    m_pFrame->Show(true);
+    m_pFrame->SetTitle(CMainFrame::kTitle);
+
+    Update(kUpdateInfoPath, kVersion);
+    return true;
+}
+
+int CVexilApp::OnExit()
+{
+    return wxApp::OnExit();
+}
+
+void CVexilApp::OnHelpIndex()
+{
+    ShellOpen((std::filesystem::path(m_programDir) / "KreloCheckers.chm").string());
+}
+
+void CVexilApp::OnAppAbout()
+{
+    CAboutDlg dialog(m_pFrame);
+    dialog.ShowModal();
+}

@@ -1,0 +1,3 @@
+#include "shell/app/VexilApp.h"
+
+wxIMPLEMENT_APP(CVexilApp);

@@ -1,0 +1,258 @@
+#include "shell/view/VexilView.h"
+
+#include <GL/gl.h>
+
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+
+#include "render/scene/CSceneRenderer.h"
+#include "render/scene/SceneCamera.h"
+#include "shell/app/CommandIds.h"
+#include "shell/app/MainFrame.h"
+#include "shell/view/DialogGlue.h"
+
+namespace {
+
+wxGLAttributes CanvasAttributes()
+{
+    wxGLAttributes attrs;
+    attrs.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
+    return attrs;
+}
+
+SceneEnv MakeEnv(const std::string& programDir)
+{
+    SceneEnv env;
+    env.programDir = programDir;
+    return env;
+}
+
+} // namespace
+
+CVexilView::CVexilView(wxFrame* parent, const std::string& programDir)
+    : wxGLCanvas(parent, CanvasAttributes(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                 wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS)
+    , m_programDir(programDir)
+    , m_timer(this, kTimerId)
+    , m_replayTimer(this)
+{
+    m_pScene = std::make_unique<CScene>(MakeEnv(programDir));
+    m_pRenderer = std::make_unique<CSceneRenderer>(*m_pScene);
+    m_pRenderer->SetSwapBuffers([this] { SwapBuffers(); });
+    m_pScene->AttachUi(this);
+    m_pScene->AttachGraphics(m_pRenderer.get());
+
+    SetBackgroundStyle(wxBG_STYLE_PAINT);  // the scene paints every pixel
+    Bind(wxEVT_PAINT, &CVexilView::OnPaint, this);
+    Bind(wxEVT_SIZE, &CVexilView::OnSize, this);
+    Bind(wxEVT_TIMER, &CVexilView::OnTimer, this, kTimerId);
+    Bind(wxEVT_TIMER, &CVexilView::OnReplayTimer, this, m_replayTimer.GetId());
+    Bind(wxEVT_MOTION, &CVexilView::OnMouseMove, this);
+    Bind(wxEVT_LEFT_DOWN, &CVexilView::OnLeftDown, this);
+    // Menu, toolbar and key commands reach the frame; route every command id to us.
+    parent->Bind(wxEVT_MENU, &CVexilView::OnMenuCommand, this, wxID_HIGHEST + 1, wxID_HIGHEST + 200);
+    parent->Bind(wxEVT_UPDATE_UI, &CVexilView::OnUpdateUi, this, wxID_HIGHEST + 1, wxID_HIGHEST + 200);
+}
+
+CVexilView::~CVexilView()
+{
+    m_timer.Stop();
+    m_replayTimer.Stop();
+    if (m_search.joinable()) {
+        m_pScene->m_Board.StopComputerSearch();
+        m_search.join();
+    }
+    if (m_pContext)
+        SetCurrent(*m_pContext);
+    // The scene saves the settings file as it goes; the drawing side first, while GL is current.
+    m_pScene->AttachGraphics(nullptr);
+    m_pScene->AttachUi(nullptr);
+    m_pRenderer.reset();
+    m_pScene.reset();
+    m_pContext.reset();
+}
+
+bool CVexilView::IsBusy() const
+{
+    return m_pScene->m_Board.IsBusy() != 0 || m_search.joinable();
+}
+
+void CVexilView::NotifyClose()
+{
+    if (ISceneNetwork* net = m_pScene->GetNetwork())
+        net->CloseClient();
+}
+
+// OpenGL can be made current only once the window is on screen: the game is set up on
+// the first paint or size event after that.
+void CVexilView::SetUpGame()
+{
+    if (m_bReady || m_bSettingUp || !IsShownOnScreen())
+        return;
+    m_bSettingUp = true;
+    m_pContext = std::make_unique<wxGLContext>(this);
+    SetCurrent(*m_pContext);
+
+    m_pScene->Init();
+    m_pRenderer->InitGL();
+
+    m_pSplash = ShowSplash(GetParent());
+    m_timer.Start(kTimerMs);
+    m_bReady = true;
+    m_bSettingUp = false;
+
+    const wxSize size = GetClientSize();
+    glViewport(0, 0, size.x, size.y);
+    kcscene::Resize(*m_pScene, size.x, size.y);
+    m_pScene->ResetCamera();
+}
+
+void CVexilView::Redraw()
+{
+    if (!m_bReady)
+        return;
+    SetCurrent(*m_pContext);
+    m_pScene->Render();
+}
+
+void CVexilView::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    SetUpGame();
+    Redraw();
+}
+
+void CVexilView::OnSize(wxSizeEvent& event)
+{
+    SetUpGame();
+    if (m_bReady) {
+        const wxSize size = GetClientSize();
+        SetCurrent(*m_pContext);
+        glViewport(0, 0, size.x, size.y);
+        kcscene::Resize(*m_pScene, size.x, size.y);
+        m_pScene->ResetCamera();
+        Redraw();
+    }
+    event.Skip();
+}
+
+void CVexilView::OnTimer(wxTimerEvent&)
+{
+    if (!m_bReady)
+        return;
+    if (m_pScene->IsClockRunning()) {
+        m_pScene->TickClock();
+        Redraw();
+    }
+    if (m_bSplash) {
+        m_nTimerTicks += 1;
+        if (m_nTimerTicks > 4) {
+            m_bSplash = false;
+            RemoveSplash();
+        }
+        m_nTimerTicks += 1;
+    }
+    m_nTimerTicks += 1;
+    if (m_pScene->m_bMusic && m_nTimerTicks > 125) {
+        m_pScene->PlayMusic();
+        m_nTimerTicks = 0;
+    }
+}
+
+void CVexilView::RemoveSplash()
+{
+    if (m_pSplash) {
+        m_pSplash->Destroy();
+        m_pSplash = nullptr;
+    }
+}
+
+void CVexilView::OnMouseMove(wxMouseEvent& event)
+{
+    const wxPoint point = event.GetPosition();
+    if (event.RightIsDown() && m_bReady) {
+        SetCurrent(*m_pContext);
+        kcscene::RotateCamera(*m_pScene, point.x - m_ptLastMouse.x, point.y - m_ptLastMouse.y);
+        Redraw();
+    }
+    m_ptLastMouse = point;
+    event.Skip();
+}
+
+void CVexilView::OnLeftDown(wxMouseEvent& event)
+{
+    SetFocus();
+    if (m_bReady && !IsBusy()) {
+        SetCurrent(*m_pContext);
+        kcscene::OnClick(*m_pScene, event.GetX(), event.GetY());
+    }
+    Redraw();
+    event.Skip();
+}
+
+void CVexilView::ShowMessage(const std::string& strText)
+{
+    wxMessageBox(wxString::FromUTF8(strText), CMainFrame::kTitle, wxOK, GetParent());
+}
+
+void CVexilView::ShowResult(const std::string& strText)
+{
+    ShowResultDialog(GetParent(), strText);
+}
+
+void CVexilView::SetTitle(const std::string& strTitle)
+{
+    if (wxWindow* frame = GetParent())
+        frame->SetLabel(wxString::FromUTF8(strTitle));
+}
+
+// The board has prepared the question: ask the rules library on a worker thread and
+// apply the answer back here. The board keeps m_bThinking set meanwhile, which refuses
+// clicks and game-changing commands.
+bool CVexilView::StartComputerSearch(CScene& scene)
+{
+    if (m_search.joinable())
+        return false;
+    m_search = std::thread([this, &scene] {
+        scene.m_Board.SearchComputerMove();
+        CallAfter([this] { FinishComputerSearch(); });
+    });
+    return true;
+}
+
+void CVexilView::FinishComputerSearch()
+{
+    JoinSearch();
+    if (m_bReady)
+        SetCurrent(*m_pContext);
+    m_pScene->m_Board.ApplyComputerMove();
+    Redraw();
+}
+
+void CVexilView::JoinSearch()
+{
+    if (m_search.joinable())
+        m_search.join();
+}
+
+void CVexilView::StopThinking()
+{
+    if (m_pScene->m_Board.m_bThinking)
+        m_pScene->m_Board.StopComputerSearch();
+}
+
+void CVexilView::BeginReplay()
+{
+    if (m_pScene->m_Board.BeginReplay())
+        m_replayTimer.Start(kReplayMs);
+}
+
+void CVexilView::OnReplayTimer(wxTimerEvent&)
+{
+    if (m_bReady)
+        SetCurrent(*m_pContext);
+    if (!m_pScene->m_Board.ReplayStep())
+        m_replayTimer.Stop();
+    Redraw();
+}

@@ -1,0 +1,96 @@
+// CVexilView: the game view. It owns the game (the scene controller and its drawing
+// side), draws it on an OpenGL canvas, passes clicks, right-drags and size changes to
+// the scene, runs the 500 ms timer (clocks, splash, music) and carries every game command.
+// The computer's search runs on a worker thread; the window stays live meanwhile.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <wx/glcanvas.h>
+#include <wx/timer.h>
+
+#include "game/CScene.h"
+#include "game/SceneSeams.h"
+
+class CSceneRenderer;
+class wxCommandEvent;
+class wxUpdateUIEvent;
+class wxFrame;
+class wxWindow;
+
+class CVexilView : public wxGLCanvas, public ISceneUi
+{
+public:
+    CVexilView(wxFrame* parent, const std::string& programDir);
+    ~CVexilView() override;
+
+    CScene& Scene() { return *m_pScene; }
+    // The computer thinks, a replay runs or a move is being animated.
+    bool IsBusy() const;
+    // Tells a network opponent that the program leaves (nothing outside a network game).
+    void NotifyClose();
+    // Draws one frame now (nothing before OpenGL is set up).
+    void Redraw();
+    // OpenGL and the game have been set up (after the first paint of the shown window).
+    bool IsReady() const { return m_bReady; }
+
+    // ISceneUi
+    void ShowMessage(const std::string& strText) override;
+    void ShowResult(const std::string& strText) override;
+    void SetTitle(const std::string& strTitle) override;
+    bool StartComputerSearch(CScene& scene) override;
+
+    // Commands (ViewCommands.cpp): the enabling rule of each command id, and running it.
+    bool IsCommandEnabled(int commandId);
+    void RunCommand(int commandId);
+    // The check or radio mark of a command; -1 when it has none.
+    int CommandMark(int commandId);
+
+    static constexpr int kTimerId = 17682;
+    static constexpr int kTimerMs = 500;
+    static constexpr int kReplayMs = 300;
+
+private:
+    void SetUpGame();
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnReplayTimer(wxTimerEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMenuCommand(wxCommandEvent& event);
+    void OnUpdateUi(wxUpdateUIEvent& event);
+    void FinishComputerSearch();
+    void JoinSearch();
+    void BeginReplay();
+    void StopThinking();
+    void RemoveSplash();
+
+    // Command bodies (ViewCommands.cpp).
+    void OnOpenGame();
+    void OnSaveGameAs();
+    void OnGameLevelOptions();
+    void OnSelectGameColorBlack();
+    void OnRotateBoard();
+    void OnSetBackgroundColor();
+    void OnSetBackgroundImage();
+    void OnSetSky();
+    void OnHelpInDialog();
+
+    std::string m_programDir;
+    std::unique_ptr<wxGLContext> m_pContext;
+    std::unique_ptr<CScene> m_pScene;
+    std::unique_ptr<CSceneRenderer> m_pRenderer;
+    wxTimer m_timer;
+    wxTimer m_replayTimer;
+    std::thread m_search;
+    bool m_bReady = false;
+    bool m_bSettingUp = false;
+    wxWindow* m_pSplash = nullptr;
+
+    wxPoint m_ptLastMouse = wxPoint(0, 0);
+    bool m_bSplash = true;
+    int m_nTimerTicks = 0;
+};

@@ -1,0 +1,91 @@
+#include "shell/widgets/DialogKeys.h"
+
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
+
+#include "platform/desktop/ShellOpen.h"
+#include "platform/path/ProgramPath.h"
+#include "shell/widgets/FooButton.h"
+
+namespace {
+
+FooButton* FindDefaultButton(wxWindow* parent)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* button = wxDynamicCast(child, FooButton); button && button->IsDefault())
+            return button;
+        if (!child->IsTopLevel())
+            if (FooButton* inner = FindDefaultButton(child))
+                return inner;
+    }
+    return nullptr;
+}
+
+bool Press(FooButton* button)
+{
+    if (!button || !button->IsEnabled() || !button->IsShown())
+        return false;
+    button->Click();
+    return true;
+}
+
+void EndDialog(wxDialog* dialog, int code)
+{
+    if (dialog->IsModal())
+        dialog->EndModal(code);
+    else
+        dialog->Close();
+}
+
+} // namespace
+
+std::filesystem::path DialogHelpPath()
+{
+    return kcpath::ProgramDirectory() / "Sorvaki.chm";
+}
+
+void OpenDialogHelp()
+{
+    ShellOpen(DialogHelpPath().string());
+}
+
+bool HandleDialogKey(wxDialog* dialog, const wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (event.HasAnyModifiers())
+        return false;
+    if (key == WXK_F1) {
+        OpenDialogHelp();
+        return true;
+    }
+    if (key == WXK_ESCAPE) {
+        if (!Press(wxDynamicCast(dialog->FindWindow(wxID_CANCEL), FooButton)))
+            EndDialog(dialog, wxID_CANCEL);
+        return true;
+    }
+    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+        wxWindow* focus = wxWindow::FindFocus();
+        if (auto* text = wxDynamicCast(focus, wxTextCtrl); text && text->IsMultiLine())
+            return false;
+        if (Press(wxDynamicCast(focus, FooButton)))
+            return true;
+        if (FooButton* button = FindDefaultButton(dialog))
+            return Press(button) || true;
+        bool hasButtons = false;
+        for (wxWindow* child : dialog->GetChildren())
+            hasButtons = hasButtons || wxDynamicCast(child, FooButton) != nullptr;
+        if (!hasButtons) {
+            EndDialog(dialog, wxID_OK);
+            return true;
+        }
+    }
+    return false;
+}
+
+void InstallDialogKeys(wxDialog* dialog)
+{
+    dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& event) {
+        if (!HandleDialogKey(dialog, event))
+            event.Skip();
+    });
+}
