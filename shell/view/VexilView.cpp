@@ -2,10 +2,17 @@
 
 #include <GL/gl.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include <wx/cursor.h>
 #include <wx/dcclient.h>
+#include <wx/image.h>
+#include <wx/log.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 
+#include "render/pictures/BMP_File.h"
 #include "render/scene/CSceneRenderer.h"
 #include "render/scene/SceneCamera.h"
 #include "shell/app/CommandIds.h"
@@ -19,6 +26,33 @@ wxGLAttributes CanvasAttributes()
     wxGLAttributes attrs;
     attrs.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
     return attrs;
+}
+
+// Background pictures of the types the project has no reader for (PNG, GIF, other BMP
+// depths), through the toolkit's loaders: regular files only, quietly.
+bool LoadPictureWithToolkit(const std::string& path, BMP_File& picture)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    wxLogNull quiet;
+    wxImage image;
+    if (!image.LoadFile(wxString::FromUTF8(path)) || !image.IsOk())
+        return false;
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    if (!picture.Create(width, height))
+        return false;
+    const unsigned char* rgb = image.GetData();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = rgb + (static_cast<size_t>(y) * width + x) * 3;
+            RGB24& out = picture.GetPixel(x, y);
+            out.r = p[0];
+            out.g = p[1];
+            out.b = p[2];
+        }
+    return true;
 }
 
 SceneEnv MakeEnv(const std::string& programDir)
@@ -40,6 +74,10 @@ CVexilView::CVexilView(wxFrame* parent, const std::string& programDir)
     m_pScene = std::make_unique<CScene>(MakeEnv(programDir));
     m_pRenderer = std::make_unique<CSceneRenderer>(*m_pScene);
     m_pRenderer->SetSwapBuffers([this] { SwapBuffers(); });
+    m_pRenderer->SetMessageBox([this](const std::string& text, const std::string& caption) {
+        wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), wxOK, GetParent());
+    });
+    m_pRenderer->SetExtraPictureLoader(LoadPictureWithToolkit);
     m_pScene->AttachUi(this);
     m_pScene->AttachGraphics(m_pRenderer.get());
 
@@ -244,15 +282,19 @@ void CVexilView::StopThinking()
 
 void CVexilView::BeginReplay()
 {
-    if (m_pScene->m_Board.BeginReplay())
+    if (m_pScene->m_Board.BeginReplay()) {
+        SetCursor(wxCursor(wxCURSOR_BLANK));  // the mouse is hidden over the replay
         m_replayTimer.Start(kReplayMs);
+    }
 }
 
 void CVexilView::OnReplayTimer(wxTimerEvent&)
 {
     if (m_bReady)
         SetCurrent(*m_pContext);
-    if (!m_pScene->m_Board.ReplayStep())
+    if (!m_pScene->m_Board.ReplayStep()) {
         m_replayTimer.Stop();
+        SetCursor(wxNullCursor);
+    }
     Redraw();
 }
