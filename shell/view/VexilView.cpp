@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -70,6 +71,7 @@ CVexilView::CVexilView(wxFrame* parent, const std::string& programDir)
     , m_programDir(programDir)
     , m_timer(this, kTimerId)
     , m_replayTimer(this)
+    , m_stopTimer(this)
 {
     m_pScene = std::make_unique<CScene>(MakeEnv(programDir));
     m_pRenderer = std::make_unique<CSceneRenderer>(*m_pScene);
@@ -86,6 +88,7 @@ CVexilView::CVexilView(wxFrame* parent, const std::string& programDir)
     Bind(wxEVT_SIZE, &CVexilView::OnSize, this);
     Bind(wxEVT_TIMER, &CVexilView::OnTimer, this, kTimerId);
     Bind(wxEVT_TIMER, &CVexilView::OnReplayTimer, this, m_replayTimer.GetId());
+    Bind(wxEVT_TIMER, &CVexilView::OnStopTimer, this, m_stopTimer.GetId());
     Bind(wxEVT_MOTION, &CVexilView::OnMouseMove, this);
     Bind(wxEVT_LEFT_DOWN, &CVexilView::OnLeftDown, this);
     // Menu, toolbar and key commands reach the frame; route every command id to us.
@@ -97,8 +100,14 @@ CVexilView::~CVexilView()
 {
     m_timer.Stop();
     m_replayTimer.Stop();
+    m_stopTimer.Stop();
     if (m_search.joinable()) {
-        m_pScene->m_Board.StopComputerSearch();
+        // A stop that comes before the search has entered the library would be lost:
+        // repeat it until the search has ended.
+        while (!m_bSearchDone) {
+            m_pScene->m_Board.StopComputerSearch();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kStopRepeatMs));
+        }
         m_search.join();
     }
     if (m_pContext)
@@ -252,8 +261,10 @@ bool CVexilView::StartComputerSearch(CScene& scene)
 {
     if (m_search.joinable())
         return false;
+    m_bSearchDone = false;
     m_search = std::thread([this, &scene] {
         scene.m_Board.SearchComputerMove();
+        m_bSearchDone = true;
         CallAfter([this] { FinishComputerSearch(); });
     });
     return true;
@@ -261,6 +272,7 @@ bool CVexilView::StartComputerSearch(CScene& scene)
 
 void CVexilView::FinishComputerSearch()
 {
+    m_stopTimer.Stop();
     JoinSearch();
     if (m_bReady)
         SetCurrent(*m_pContext);
@@ -276,8 +288,19 @@ void CVexilView::JoinSearch()
 
 void CVexilView::StopThinking()
 {
-    if (m_pScene->m_Board.m_bThinking)
+    if (!m_pScene->m_Board.m_bThinking)
+        return;
+    m_pScene->m_Board.StopComputerSearch();
+    if (m_search.joinable())
+        m_stopTimer.Start(kStopRepeatMs);
+}
+
+void CVexilView::OnStopTimer(wxTimerEvent&)
+{
+    if (m_search.joinable() && !m_bSearchDone)
         m_pScene->m_Board.StopComputerSearch();
+    else
+        m_stopTimer.Stop();
 }
 
 void CVexilView::BeginReplay()

@@ -4,6 +4,7 @@
 // The computer's search runs on a worker thread; the window stays live meanwhile.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -51,6 +52,7 @@ public:
     static constexpr int kTimerId = 17682;
     static constexpr int kTimerMs = 500;
     static constexpr int kReplayMs = 300;
+    static constexpr int kStopRepeatMs = 20;
 
 private:
     void SetUpGame();
@@ -58,6 +60,7 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnReplayTimer(wxTimerEvent& event);
+    void OnStopTimer(wxTimerEvent& event);
     void OnMouseMove(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnMenuCommand(wxCommandEvent& event);
@@ -85,7 +88,9 @@ private:
     std::unique_ptr<CSceneRenderer> m_pRenderer;
     wxTimer m_timer;
     wxTimer m_replayTimer;
+    wxTimer m_stopTimer;  // repeats a stop request until the search has ended
     std::thread m_search;
+    std::atomic<bool> m_bSearchDone{true};
     bool m_bReady = false;
     bool m_bSettingUp = false;
     wxWindow* m_pSplash = nullptr;

@@ -1,0 +1,19 @@
+// Board squares as window pixels, and clicks on them with the system's own mouse (XTEST).
+#pragma once
+
+#include <wx/gdicmn.h>
+
+class CScene;
+class wxWindow;
+
+// The canvas pixel (origin top left) that shows square (x, y), a little off the square's
+// centre and off its diagonals (a point on the line that splits a square into its two
+// triangles picks no square). Checked against the scene's own picking: (-1, -1) when no
+// pixel near the projected point picks that square.
+wxPoint SquarePixel(const CScene& scene, int x, int y);
+
+// The square that a click on canvas pixel p picks; false for none.
+bool PickedSquare(const CScene& scene, wxPoint p, int& x, int& y);
+
+// Moves the pointer onto canvas pixel p and clicks the left button there.
+void ClickCanvas(wxWindow* canvas, wxPoint p);

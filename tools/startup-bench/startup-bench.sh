@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Start-up of the game program to its first drawn frame, under a virtual display.
+#
+#   tools/startup-bench/startup-bench.sh [BUILD_DIR] [RUNS]
+#
+# BUILD_DIR is a Release build with the targets KreloCheckers and kc_first_frame_probe
+# built (default: build). Each run starts the program from a fresh copy of its folder
+# (links to the engine, the assets and the help; no settings file), preloaded with the
+# probe, which notes the time at the first buffer swap and ends the program. One warm-up
+# run is not counted; then RUNS runs (default 5) and their median. Without a DISPLAY the
+# script runs itself under xvfb-run with a 1280 x 1024 x 24 screen.
+set -euo pipefail
+
+build=$(realpath "${1:-build}")
+runs=${2:-5}
+program="$build/bin/KreloCheckers"
+probe="$build/tools/startup-bench/first-frame-probe.so"
+for f in "$program" "$probe"; do
+  [[ -e $f ]] || { echo "startup-bench: $f is missing; build KreloCheckers and kc_first_frame_probe" >&2; exit 2; }
+done
+
+if [[ -z ${DISPLAY:-} ]]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$runs"
+fi
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} NO_AT_BRIDGE=1 GTK_A11Y=none
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$program" "$work/KreloCheckers"
+for item in libEngine.so Images Textures Environment Sounds KreloCheckers.chm Sorvaki.chm; do
+  [[ -e $build/bin/$item ]] && ln -s "$build/bin/$item" "$work/$item"
+done
+
+one_run() {
+  rm -f "$work/KreloCheckers.INI" "$work/elapsed"
+  local t0
+  t0=$(date +%s%N)
+  KC_PROBE_T0_NS=$t0 KC_PROBE_OUT="$work/elapsed" LD_PRELOAD="$probe" \
+    timeout 30 "$work/KreloCheckers" >/dev/null 2>&1 || true
+  if [[ ! -s $work/elapsed ]]; then
+    echo "startup-bench: the program drew no frame within 30 s" >&2
+    exit 1
+  fi
+  cat "$work/elapsed"
+}
+
+one_run >/dev/null  # warm-up: file caches, fonts, the shader cache
+times=()
+for ((i = 1; i <= runs; i++)); do
+  times+=("$(one_run)")
+done
+median=$(printf '%s\n' "${times[@]}" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+echo "start-up to first frame (ms), $runs runs: ${times[*]}"
+echo "median: $median ms (goal: at most 1000 ms)"
+awk -v m="$median" 'BEGIN { exit !(m <= 1000) }' || { echo "over the goal" >&2; exit 3; }
