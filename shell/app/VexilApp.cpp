@@ -30,6 +30,7 @@ bool CVexilApp::OnInit()
     m_programDir = kcpath::ProgramDirectory().string();
     InstallPlatformHooks();
 
+    m_pAboutDlg = nullptr;
     m_pFrame = new CMainFrame(m_programDir);
     m_pFrame->SetIcon(LoadProgramIcon());
     SetTopWindow(m_pFrame);
@@ -53,6 +54,7 @@ void CVexilApp::OnHelpIndex()
 
 void CVexilApp::OnAppAbout()
 {
-    CAboutDlg dialog(m_pFrame);
-    dialog.ShowModal();
+    if (!m_pAboutDlg)
+        m_pAboutDlg = new CAboutDlg(m_pFrame);  // destroyed with the frame
+    m_pAboutDlg->ShowModal();
 }

@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 
+class CAboutDlg;
 class CMainFrame;
 
 class CVexilApp : public wxApp
@@ -24,6 +25,7 @@ public:
 
 private:
     CMainFrame* m_pFrame = nullptr;
+    CAboutDlg* m_pAboutDlg = nullptr;  // one About box for the whole run, made on first use
     std::string m_programDir;
 };
 

@@ -22,7 +22,15 @@ CMidiKeyboardCtrl::CMidiKeyboardCtrl(wxWindow* parent, wxWindowID id, const wxPo
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CMidiKeyboardCtrl::OnPaint, this);
     Bind(wxEVT_TIMER, &CMidiKeyboardCtrl::OnTimer, this);
-    m_redraw.Start(50);
+}
+
+void CMidiKeyboardCtrl::PlayingChanged()
+{
+    if (m_control.bPlaying && !m_redraw.IsRunning())
+        m_redraw.Start(50);
+    else if (!m_control.bPlaying && m_redraw.IsRunning())
+        m_redraw.Stop();
+    Refresh();
 }
 
 bool CMidiKeyboardCtrl::IsBlackKey(int key)

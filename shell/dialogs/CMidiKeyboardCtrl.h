@@ -1,5 +1,5 @@
 // The MIDI keyboard control of the music dialog: five octaves of piano keys, with the keys
-// of the bound piece lit while it plays. It holds the piece and its playing state for the
+// of the bound tune lit while it plays. It holds the tune and its playing state for the
 // MIDI library (MidiLibrary.h), which is handed Control().
 #pragma once
 
@@ -20,7 +20,11 @@ public:
 
     MidiControl& Control() { return m_control; }
 
-    // The keys lit now: those sounding at the piece's current position while it plays.
+    // To be called after the control's playing state changed: lights the keys while the
+    // tune plays (a redraw every 50 ms) and puts them out when it stops.
+    void PlayingChanged();
+
+    // The keys lit now: those sounding at the tune's current position while it plays.
     std::bitset<128> LitKeys() const;
 
     // Draws the keyboard with the given keys lit into dc over size.

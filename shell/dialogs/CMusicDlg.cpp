@@ -93,7 +93,7 @@ void CMusicDlg::StartPlaying()
 
     m_playTimer.Start(1000);
     m_bTimerStarted = true;
-    m_keyboard->Refresh();
+    m_keyboard->PlayingChanged();
 }
 
 void CMusicDlg::StopPlaying()
@@ -102,7 +102,7 @@ void CMusicDlg::StopPlaying()
         MidiPlayingStatus status;
         status.dwTick = MidiTickCount();
         SetPlayingStatus(m_keyboard->Control(), status);
-        m_keyboard->Refresh();
+        m_keyboard->PlayingChanged();
     }
     CloseOutput();
     if (m_bTimerStarted) {

@@ -28,15 +28,15 @@ public:
     bool Destroy() override;
     void EndModal(int code) override;
 
-    // Starts the bound piece from its beginning and restarts it each time its length has
+    // Starts the bound tune from its beginning and restarts it each time its length has
     // passed; StopPlaying ends it.
     void StartPlaying();
     void StopPlaying();
 
-    // The 1-second timer: restarts the piece once its length has passed.
+    // The 1-second timer: restarts the tune once its length has passed.
     void OnTimer(wxTimerEvent& event);
 
-    // "<current directory>/Sounds/SONAT_A1.MID", the piece bound when the window opens.
+    // "<current directory>/Sounds/SONAT_A1.MID", the tune bound when the window opens.
     static wxString MusicFilePath();
 
     CMidiKeyboardCtrl* m_keyboard = nullptr;

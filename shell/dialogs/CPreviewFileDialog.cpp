@@ -31,7 +31,9 @@ CPreviewFileDialog::CPreviewFileDialog(wxWindow* parent, const wxString& wildcar
     : wxDialog(parent, wxID_ANY, "Open", wxDefaultPosition, wxSize(900, 560),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
-    m_fileCtrl = new wxFileCtrl(this, wxID_ANY, defaultDir, defaultFile, wildcard, wxFC_OPEN | wxFC_NOSHOWHIDDEN);
+    m_fileCtrl = new wxFileCtrl(this, wxID_ANY, defaultDir, defaultFile,
+                                wxString::FromUTF8(CaseBlindWildcard(std::string(wildcard.utf8_str()))),
+                                wxFC_OPEN | wxFC_NOSHOWHIDDEN);
 
     // The preview column, laid out as the check box, the box and the four lines below it.
     auto* column = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(kColumnWidth, 300));

@@ -13,10 +13,10 @@ class wxDialog;
 class wxWindow;
 
 // Picture files of the program folder that the dialogs show.
-constexpr const char* kAboutLogoFile = "logo.png";      // 400 x 300, the About box
-constexpr const char* kSplashFile = "splash.png";       // 520 x 312, the splash
-constexpr const char* kResultPictureFile = "result.png"; // 100 x 100, the game result
-constexpr const char* kProgramIconFile = "KreloCheckers.png";  // the program icon
+constexpr const char* kAboutLogoFile = "Images/logo.bmp";        // 400 x 300, the About box
+constexpr const char* kSplashFile = "Images/splash.bmp";         // 520 x 312, the splash
+constexpr const char* kResultPictureFile = "Images/result.bmp";  // 100 x 100, the game result
+constexpr const char* kProgramIconFile = "Images/icon32.bmp";    // the program icon
 
 // The title of message boxes that are given none of their own.
 constexpr const char* kProgramTitle = "Krelo Checkers";

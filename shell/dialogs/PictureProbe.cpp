@@ -25,9 +25,12 @@ uint32_t LE32(const uint8_t* p)
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
 
+// Sides beyond 2^31 - 1 are malformed in every one of the four formats.
+constexpr int64_t kMaxSide = 0x7FFFFFFF;
+
 PictureProbe Sized(PictureKind kind, int64_t w, int64_t h)
 {
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
         return {};
     return {kind, w, h, w * h};
 }
@@ -107,12 +110,12 @@ PictureProbe ProbeGif(std::span<const uint8_t> b)
     PictureProbe probe = Sized(PictureKind::Gif, LE16(b.data() + 6), LE16(b.data() + 8));
     if (probe.kind == PictureKind::Unknown)
         return {};
-    probe.pixels = 0;
+    // The whole screen is made once, and every frame is decoded at its own size.
+    probe.pixels = probe.width * probe.height;
     size_t pos = 13;
     if (b[10] & 0x80)
         pos += size_t{3} << ((b[10] & 7) + 1);
     int frames = 0;
-    // Every frame is decoded, so every frame counts.
     while (pos < b.size()) {
         const uint8_t block = b[pos++];
         if (block == 0x3B)
@@ -136,7 +139,7 @@ PictureProbe ProbeGif(std::span<const uint8_t> b)
                 return {};
             probe.width = std::max(probe.width, w);
             probe.height = std::max(probe.height, h);
-            probe.pixels += std::max(w * h, probe.width * probe.height);
+            probe.pixels += w * h;
             ++frames;
         } else {
             return {};

@@ -21,6 +21,35 @@ bool IsPreviewExtension(std::string_view fileName)
     return ext == "jpg" || ext == "bmp" || ext == "gif" || ext == "png";
 }
 
+std::string CaseBlindWildcard(std::string_view wildcard)
+{
+    std::string out;
+    bool pattern = false;  // the parts alternate: description|pattern|description|pattern
+    bool inClass = false;
+    for (const char c : wildcard) {
+        if (c == '|') {
+            pattern = !pattern;
+            inClass = false;
+            out += c;
+            continue;
+        }
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (pattern && c == '[')
+            inClass = true;
+        else if (pattern && c == ']')
+            inClass = false;
+        if (pattern && !inClass && std::isalpha(u) && u < 0x80) {
+            out += '[';
+            out += static_cast<char>(std::tolower(u));
+            out += static_cast<char>(std::toupper(u));
+            out += ']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 PreviewSize FitPreview(int64_t width, int64_t height)
 {
     if (width <= 0 || height <= 0)

@@ -31,6 +31,11 @@ inline PreviewSize PreviewOffset(PreviewSize size)
     return {(kPreviewBox - size.width) / 2, (kPreviewBox - size.height) / 2};
 }
 
+// The wildcard with every letter of its patterns matching either case ("*.png" becomes
+// "*.[pP][nN][gG]"), so the file list shows PICTURE.JPG under "*.jpg" as the system's
+// case-blind file dialogs always did. Descriptions stay as they are.
+std::string CaseBlindWildcard(std::string_view wildcard);
+
 // "Size: 1.50 Kb" below 1024 Kb, else "Size: 1.00 Mb".
 std::string FormatPreviewFileSize(uint64_t bytes);
 

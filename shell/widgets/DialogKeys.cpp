@@ -12,7 +12,7 @@ namespace {
 FooButton* FindDefaultButton(wxWindow* parent)
 {
     for (wxWindow* child : parent->GetChildren()) {
-        if (auto* button = wxDynamicCast(child, FooButton); button && button->IsDefault())
+        if (auto* button = dynamic_cast<FooButton*>(child); button && button->IsDefault())
             return button;
         if (!child->IsTopLevel())
             if (FooButton* inner = FindDefaultButton(child))
@@ -59,21 +59,21 @@ bool HandleDialogKey(wxDialog* dialog, const wxKeyEvent& event)
         return true;
     }
     if (key == WXK_ESCAPE) {
-        if (!Press(wxDynamicCast(dialog->FindWindow(wxID_CANCEL), FooButton)))
+        if (!Press(dynamic_cast<FooButton*>(dialog->FindWindow(wxID_CANCEL))))
             EndDialog(dialog, wxID_CANCEL);
         return true;
     }
     if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
         wxWindow* focus = wxWindow::FindFocus();
-        if (auto* text = wxDynamicCast(focus, wxTextCtrl); text && text->IsMultiLine())
+        if (auto* text = dynamic_cast<wxTextCtrl*>(focus); text && text->IsMultiLine())
             return false;
-        if (Press(wxDynamicCast(focus, FooButton)))
+        if (Press(dynamic_cast<FooButton*>(focus)))
             return true;
         if (FooButton* button = FindDefaultButton(dialog))
             return Press(button) || true;
         bool hasButtons = false;
         for (wxWindow* child : dialog->GetChildren())
-            hasButtons = hasButtons || wxDynamicCast(child, FooButton) != nullptr;
+            hasButtons = hasButtons || dynamic_cast<FooButton*>(child) != nullptr;
         if (!hasButtons) {
             EndDialog(dialog, wxID_OK);
             return true;

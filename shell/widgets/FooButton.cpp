@@ -6,6 +6,7 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "shell/widgets/GradientBands.h"
 
@@ -30,10 +31,16 @@ wxColour Sys(wxSystemColour which)
     return wxSystemSettings::GetColour(which);
 }
 
+// A horizontal or vertical one-pixel line from (x1, y1) to (x2, y2), the end excluded,
+// filled pixel for pixel (no anti-aliased pen).
 void Line(wxDC& dc, const wxColour& colour, int x1, int y1, int x2, int y2)
 {
-    dc.SetPen(wxPen(colour));
-    dc.DrawLine(x1, y1, x2, y2);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(colour));
+    if (y1 == y2)
+        dc.DrawRectangle(std::min(x1, x2), y1, std::abs(x2 - x1), 1);
+    else
+        dc.DrawRectangle(x1, std::min(y1, y2), 1, std::abs(y2 - y1));
 }
 
 // Two one-pixel rings: the outer one in tl1 (top and left) and br1 (bottom and right), the
@@ -228,7 +235,7 @@ void FooButton::SetChecked(bool checked)
 void FooButton::SetDefault()
 {
     m_bDefault = true;
-    if (wxTopLevelWindow* top = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow))
+    if (wxTopLevelWindow* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this)))
         top->SetDefaultItem(this);
     Refresh();
 }
@@ -468,7 +475,6 @@ void FooButton::StartHover()
 
 void FooButton::OnEnter(wxMouseEvent& event)
 {
-    fprintf(stderr, "enter %d %d\n", event.GetX(), event.GetY());
     StartHover();
     if (m_bMouseDown) {
         m_bMouseInside = true;
@@ -479,7 +485,6 @@ void FooButton::OnEnter(wxMouseEvent& event)
 
 void FooButton::OnMotion(wxMouseEvent& event)
 {
-    { wxPoint m = ScreenToClient(wxGetMousePosition()); fprintf(stderr, "motion %d %d down %d real %d %d\n", event.GetX(), event.GetY(), m_bMouseDown, m.x, m.y); }
     StartHover();
     if (m_bMouseDown) {
         const bool inside = wxRect(GetClientSize()).Contains(event.GetPosition());
@@ -493,7 +498,6 @@ void FooButton::OnMotion(wxMouseEvent& event)
 
 void FooButton::OnLeave(wxMouseEvent& event)
 {
-    fprintf(stderr, "leave\n");
     m_bHover = false;
     m_bSplitPressed = false;
     if (m_bMouseDown)
