@@ -14,6 +14,7 @@
 
 #include "game/CScene.h"
 #include "game/SceneSeams.h"
+#include "shell/dialogs/CMusicDlg.h"
 
 class CSceneRenderer;
 class wxCommandEvent;
@@ -94,6 +95,9 @@ private:
     bool m_bReady = false;
     bool m_bSettingUp = false;
     wxWindow* m_pSplash = nullptr;
+
+    // The music dialog goes with the game, made without a window; nothing opens it.
+    CMusicDlg m_dlgMusic;
 
     wxPoint m_ptLastMouse = wxPoint(0, 0);
     bool m_bSplash = true;
