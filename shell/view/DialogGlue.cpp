@@ -13,6 +13,7 @@
 #include "shell/dialogs/CSelectBackGround.h"
 #include "shell/dialogs/CSplashDlg.h"
 #include "shell/view/VexilView.h"
+#include "shell/view/ViewNetwork.h"
 #include "shell/widgets/DialogKeys.h"
 
 wxWindow* ShowSplash(wxWindow* parent)
@@ -59,8 +60,13 @@ void ChooseSky(wxWindow* parent, CScene& scene, const std::function<void(int sky
 
 void RunNetworkCommand(CVexilView& view, int commandId)
 {
-    (void)commandId;
-    wxMessageBox("Network play is not available in this version.", CMainFrame::kTitle, wxOK, view.GetParent());
+    switch (commandId) {
+    case ID_ACTIONS_CONNECT: view.Network().Connect(); break;
+    case ID_ACTIONS_CLOSECONNECTION: view.Network().CloseConnection(); break;
+    case ID_ACTIONS_CHAT: view.Network().ShowChat(); break;
+    default: break;
+    }
+    view.Redraw();
 }
 
 void OpenDialogHelpFile()

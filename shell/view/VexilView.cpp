@@ -19,6 +19,7 @@
 #include "shell/app/CommandIds.h"
 #include "shell/app/MainFrame.h"
 #include "shell/view/DialogGlue.h"
+#include "shell/view/ViewNetwork.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ CVexilView::CVexilView(wxFrame* parent, const std::string& programDir)
     m_pRenderer->SetExtraPictureLoader(LoadPictureWithToolkit);
     m_pScene->AttachUi(this);
     m_pScene->AttachGraphics(m_pRenderer.get());
+    m_pNetwork = std::make_unique<ViewNetwork>(*m_pScene, parent);
 
     SetBackgroundStyle(wxBG_STYLE_PAINT);  // the scene paints every pixel
     Bind(wxEVT_PAINT, &CVexilView::OnPaint, this);
@@ -113,6 +115,7 @@ CVexilView::~CVexilView()
     if (m_pContext)
         SetCurrent(*m_pContext);
     // The scene saves the settings file as it goes; the drawing side first, while GL is current.
+    m_pNetwork.reset();
     m_pScene->AttachGraphics(nullptr);
     m_pScene->AttachUi(nullptr);
     m_pRenderer.reset();
@@ -127,8 +130,7 @@ bool CVexilView::IsBusy() const
 
 void CVexilView::NotifyClose()
 {
-    if (ISceneNetwork* net = m_pScene->GetNetwork())
-        net->CloseClient();
+    m_pNetwork->NotifyClose();
 }
 
 // OpenGL can be made current only once the window is on screen: the game is set up on

@@ -17,6 +17,7 @@
 #include "shell/dialogs/CMusicDlg.h"
 
 class CSceneRenderer;
+class ViewNetwork;
 class wxCommandEvent;
 class wxUpdateUIEvent;
 class wxFrame;
@@ -33,6 +34,8 @@ public:
     bool IsBusy() const;
     // Tells a network opponent that the program leaves (nothing outside a network game).
     void NotifyClose();
+    // Network play: Connect, Close Connection and Chat.
+    ViewNetwork& Network() { return *m_pNetwork; }
     // Draws one frame now (nothing before OpenGL is set up).
     void Redraw();
     // OpenGL and the game have been set up (after the first paint of the shown window).
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<wxGLContext> m_pContext;
     std::unique_ptr<CScene> m_pScene;
     std::unique_ptr<CSceneRenderer> m_pRenderer;
+    std::unique_ptr<ViewNetwork> m_pNetwork;
     wxTimer m_timer;
     wxTimer m_replayTimer;
     wxTimer m_stopTimer;  // repeats a stop request until the search has ended

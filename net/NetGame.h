@@ -1,0 +1,116 @@
+// NetGame: the conversation of a network game over a NetSession: the hand-shake that
+// starts the game and settles the colours, the moves both ways with the turn control, the
+// new game, the chat chunks and the closing notice.
+//
+// It is the controller's network side (ISceneNetwork: the board's moves and New Game go
+// out through it). It reads and writes the controller's game fields through BoardHost and
+// plays received moves on the board after checking them (ApplyRemoteMove). What it needs
+// of the window (chat lines, messages, questions, the clocks) goes through INetGameHost.
+//
+// The application calls Poll regularly on the user-interface thread (a timer of about
+// 50 ms, or when one of Fds() becomes readable). Poll never blocks and never runs inside
+// itself: a message box opened by a handler may let the timer fire again, which then
+// returns at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/SceneSeams.h"
+#include "net/CPkg.h"
+#include "net/NetGameHost.h"
+#include "net/NetSession.h"
+
+class BoardHost;
+class CBoard;
+
+// The texts the program shows about the connection.
+namespace nettext {
+constexpr const char* kOpponentClosed = "Opponent closed the Application or Connection!";
+constexpr const char* kConnectingServer = "Connecting Server...";
+constexpr const char* kNotConnected = "Not Connected. Do Yo want to try again?";
+constexpr const char* kConnectingOpponent = "Connecting Opponent...";
+constexpr const char* kConnectionFailed = "Connection Failed. Do You want to try again?";
+constexpr const char* kWhite = "WHITE";
+constexpr const char* kBlack = "BLACK";
+} // namespace nettext
+
+class NetGame : public ISceneNetwork
+{
+public:
+    NetGame(CBoard& board, BoardHost& scene, INetGameHost& host);
+    ~NetGame() override;
+    NetGame(const NetGame&) = delete;
+    NetGame& operator=(const NetGame&) = delete;
+
+    // ---- Connect (after the connect dialog's Start!) ----------------------------------
+    // Server: listens on the address and port; whatever was open is closed first. The
+    // server keeps its colour (m_nCurrentMove = m_nPlayerColor), the game becomes one of
+    // two players and is drawn. False, with a message to the user, when it cannot listen.
+    bool StartServer(const std::string& strAddress, int nPort);
+    // Client: starts connecting; once connected the game becomes one of two players and is
+    // drawn. A failed connect asks whether to try again.
+    void StartClient(const std::string& strAddress, int nPort);
+
+    // Does the network work that can be done now and handles what arrived.
+    void Poll();
+
+    // The frame's close and the Close Connection command: in a network game the opponent
+    // is told (a closing package), then the connection is closed.
+    void NotifyClose();
+    // Ends the network side of either role; harmless when nothing is open.
+    void CloseConnection();
+
+    // One chat chunk (UTF-8, see ChatChunks) to the opponent. False when there is no
+    // connection to send it on.
+    bool SendChat(const std::string& strChunkUtf8);
+
+    // ---- ISceneNetwork ---------------------------------------------------------------
+    // Marks this side as waiting, then sends the move (also when it cannot be sent).
+    void SendMove(int nFromX, int nFromY, int nToX, int nToY) override;
+    // Sends the new-game package and forgets the last move received.
+    void SendNewGame() override;
+    // The controller goes away: everything is closed.
+    void CloseClient() override;
+
+    // ---- State -----------------------------------------------------------------------
+    int m_bServer = 1;         // the role of the last Connect: 1 server, 0 client
+    std::string m_strAddress;  // the address of the last Connect
+    int m_nPort = 0;           // the port of the last Connect
+    CPkg m_pkgNoMove;          // the no-move package
+    CPkg m_pkgLastReceived;    // the last move applied; a repeat of it is dropped
+
+    // A network game is on (the controller's m_bNetGame).
+    bool IsNetGame() const;
+    NetSession& Session() { return m_session; }
+    const NetSession& Session() const { return m_session; }
+    bool IsListening() const { return m_session.IsListening(); }
+    bool HasConnection() const { return m_session.HasConnection(); }
+
+    // Events handled by one Poll at most, so a flood never holds up the window.
+    static constexpr int kEventsPerPoll = 64;
+    // How long the closing package may take to go out.
+    static constexpr int kCloseFlushMs = 500;
+
+private:
+    void HandleEvent(const NetEvent& event);
+    void OnServerReceive(const CPkg& pkg);
+    void OnClientReceive(const CPkg& pkg);
+    void OnMove(const CPkg& pkg);
+    void OnNewGame();
+    void OnColor(const CPkg& pkg);
+    void OnClose();
+    void AnswerHelloWithColor(const CPkg& hello);
+    void ResetLastReceived();
+    void RefuseAndClose(const std::string& strWhy);
+    bool Send(const CPkg& pkg);
+    bool SendText(uint8_t nType, const std::string& strWire);
+    std::string HelloText();
+    void StateChanged();
+
+    CBoard& m_board;
+    BoardHost& m_scene;
+    INetGameHost& m_host;
+    NetSession m_session;
+    bool m_bInPoll = false;
+};

@@ -1,0 +1,138 @@
+// NetSession: the transport of a network game, for either role, without any window.
+//
+// The server listens on a port and holds one accepted connection; every new connection
+// replaces the current one, and the listener stays open for the whole game (a client that
+// lost its connection comes back this way). The client connects to the server; when a
+// read or a write fails it connects again by itself and first sends the packages that did
+// not get through. When the server merely ended the stream (it took another connection,
+// or its program went away) the client waits: its next package connects again, so two
+// clients of one server never take the connection from each other in a loop.
+//
+// Nothing blocks: the owner calls NextEvent regularly (a short timer or a wake-up on the
+// sockets), and each call does the work that can be done now and hands out what happened,
+// one event at a time, in order.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/CPkg.h"
+#include "net/NetConnection.h"
+#include "net/NetSocket.h"
+
+struct NetEvent
+{
+    enum class Kind
+    {
+        Accepted,       // server: a new connection was accepted (it replaced the old one)
+        Connected,      // client: the connection stands (bReconnect: after a failure)
+        ConnectFailed,  // client: connecting failed (strText); call RetryConnect or CloseClient
+        Package,        // a package arrived on the current connection
+        ConnectionLost, // server: the accepted connection failed (strText); still listening.
+                        // client: the server ended the stream; the next Send connects again
+        ProtocolError,  // the peer sent bytes that are no package (strText); connection dropped
+    };
+    Kind kind = Kind::Package;
+    CPkg pkg;
+    bool bReconnect = false;
+    std::string strText;
+};
+
+class NetSession
+{
+public:
+    enum class Role
+    {
+        None,
+        Server,
+        Client,
+    };
+
+    NetSession();
+    ~NetSession();
+    NetSession(const NetSession&) = delete;
+    NetSession& operator=(const NetSession&) = delete;
+
+    // Server: listens on the address (empty: every local address) and port (0: one the
+    // system picks, see ListenPort). Whatever was open before is closed first. False,
+    // with the reason, when the address cannot be bound or listened on.
+    bool StartServer(const std::string& strAddress, uint16_t nPort, std::string& error);
+
+    // Client: starts connecting to the address (IPv4 or a host name) and port. Whatever
+    // was open before is closed first. Connected or ConnectFailed follows.
+    void StartClient(const std::string& strAddress, uint16_t nPort);
+
+    // After ConnectFailed: tries the same address again.
+    void RetryConnect();
+
+    // Client: drops the connection and any attempt, and forgets the packages waiting to be
+    // sent again. The role becomes None.
+    void CloseClient();
+
+    // Closes everything of either role and drops the events not yet handed out.
+    void Close();
+
+    // Sends a package on the current connection. Server: only when a connection is open.
+    // Client: while connected; during a reconnection, or after the server ended the stream
+    // (which starts one), it is kept to be sent once the connection stands again. False
+    // when the package was dropped (no connection).
+    bool Send(const CPkg& pkg);
+
+    // Gives the queued packages up to nMs milliseconds to go out (before closing).
+    bool Flush(int nMs);
+
+    // The next thing that happened; false when nothing did.
+    bool NextEvent(NetEvent& event);
+
+    Role GetRole() const { return m_role; }
+    bool IsListening() const { return m_listener.IsOpen(); }
+    uint16_t ListenPort() const { return m_listener.LocalPort(); }
+    // Server: a connection is accepted. Client: the connection stands.
+    bool HasConnection() const;
+    bool IsConnecting() const { return m_clientState == ClientState::Connecting; }
+    bool IsReconnecting() const { return m_role == Role::Client && m_bReconnect; }
+    // Client: packages waiting to be sent once the connection stands again.
+    size_t PendingCount() const { return m_pending.size(); }
+    // The sockets to watch for a wake-up (the listener and the current connection).
+    std::vector<int> Fds() const;
+
+    // A connect that has not finished after this long counts as failed (default 20 s).
+    void SetConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
+
+    // Whole packages held back at once before reading pauses.
+    static constexpr size_t kMaxQueuedPackages = 64;
+
+private:
+    enum class ClientState
+    {
+        Idle,
+        Connecting,
+        WaitingAnswer,  // a connect failed; the owner decides whether to try again
+        Open,
+        Ended,          // the server ended the stream; the next Send connects again
+    };
+
+    void DoIo();
+    void PollServer();
+    void PollClient();
+    void BeginConnect();
+    void ConnectFailed(std::string strWhy);
+    void BeginReconnect();
+    void QueuePackages(std::deque<CPkg>& received);
+
+    Role m_role = Role::None;
+    NetSocket m_listener;
+    std::unique_ptr<NetConnection> m_pConnection;  // server: accepted; client: connecting or connected
+    ClientState m_clientState = ClientState::Idle;
+    bool m_bReconnect = false;  // the client is rebuilding a connection that failed
+    std::string m_strAddress;
+    uint16_t m_nPort = 0;
+    std::vector<CPkg> m_pending;  // client: sent again once a reconnection stands
+    std::chrono::steady_clock::time_point m_connectDeadline;
+    std::chrono::milliseconds m_connectTimeout{20000};
+    std::deque<NetEvent> m_events;
+};

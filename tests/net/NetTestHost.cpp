@@ -1,0 +1,173 @@
+#include "NetTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <poll.h>
+
+const EngineEntryPoints& TestEngine()
+{
+    static EngineEntryPoints engine;
+    static std::string error;
+    static const bool bBound = BindEngine(KC_ENGINE_PATH, engine, error);
+    EXPECT_TRUE(bBound) << error;
+    return engine;
+}
+
+std::array<int, 2> Sq(const char* pszName)
+{
+    return {pszName[0] - 'A', pszName[1] - '1'};
+}
+
+NetTestHost::NetTestHost(int nPlayerColor, const std::string& strNickname)
+    : m_Net(m_Board, *this, *this),
+      m_strNickname(strNickname)
+{
+    m_nPlayerMode = 1;
+    m_nPlayerColor = nPlayerColor;
+    MatrixIdentity(m_mtBoard);
+    m_Board.Init(m_mtBoard, this, &m_MoveTable, &TestEngine());
+    m_MoveTable.Init(nullptr, &m_Board);
+    m_nCurrentMove = nPlayerColor;  // the board's new game gave white the move
+}
+
+NetTestHost::~NetTestHost() = default;
+
+void NetTestHost::NewGame()
+{
+    // As the controller's New Game.
+    m_bGameRunning = 0;
+    m_bWaitOpponent = 0;
+    m_nCurrentMove = m_nPlayerColor;
+    m_Board.NewGame();
+    if (m_bNetGame)
+        m_Net.SendNewGame();
+}
+
+void NetTestHost::SendMove(int nFromX, int nFromY, int nToX, int nToY)
+{
+    if (m_bNetGame)
+        m_Net.SendMove(nFromX, nFromY, nToX, nToY);
+}
+
+void NetTestHost::OnGameState(int nState, bool bReportWin, bool bReportLoss, bool)
+{
+    // The game controller's result handling for two players.
+    if (nState == 2 && bReportWin) {
+        m_Board.SendLastMove();
+        m_bGameRunning = 0;
+        m_results.push_back(m_nCurrentMove == 0 ? "White won!" : "Black won!");
+        m_Board.m_bGameOver = 1;
+    } else if (nState == 1 && bReportLoss) {
+        m_results.push_back(m_nCurrentMove == 1 ? "White won!" : "Black won!");
+        m_Board.m_bGameOver = 1;
+    }
+}
+
+bool NetTestHost::AskYesNo(const std::string& strCaption, const std::string& strQuestion)
+{
+    m_asked.push_back(strCaption + "|" + strQuestion);
+    if (m_answers.empty())
+        return false;
+    const bool b = m_answers.front();
+    m_answers.pop_front();
+    return b;
+}
+
+void NetTestHost::Click(int x, int y)
+{
+    // Off the square's diagonal, from an eye above and to one side.
+    Vec3 local{float(x - 4) + 0.37f, float(y - 4) + 0.61f, 0.0f};
+    Vec3 world;
+    TransformPoint4x4(&world, &local, m_mtBoard);
+    Vec3 eye{world.x + 0.8f, world.y - 1.5f, world.z + 9.0f};
+    Vec3 point{world.x + 0.08f, world.y - 0.15f, world.z + 0.9f};
+    m_Board.OnClick(point, eye);
+}
+
+void NetTestHost::Click(const char* pszSquare)
+{
+    const auto s = Sq(pszSquare);
+    Click(s[0], s[1]);
+}
+
+void NetTestHost::Play(const char* pszFrom, const char* pszTo)
+{
+    Click(pszFrom);
+    Click(pszTo);
+}
+
+std::vector<std::array<int, 4>> NetTestHost::LegalMoves()
+{
+    std::vector<std::array<int, 4>> moves;
+    std::vector<std::array<int, 2>> own;
+    for (int i = 0; i < m_Board.m_arrFigures.GetCount(); ++i) {
+        const Figure* f = m_Board.m_arrFigures.GetAt(i);
+        if (f->m_nColor == m_nCurrentMove)
+            own.push_back({f->m_nX, f->m_nY});
+    }
+    for (const auto& s : own) {
+        Click(s[0], s[1]);
+        if (!m_Board.m_bSelected || m_Board.m_pSelFigure != m_Board.GetFigureAt(s[0], s[1]))
+            continue;
+        for (int i = 0; i < m_Board.m_arrPossibleMoves.GetSize(); ++i)
+            moves.push_back({s[0], s[1], m_Board.m_arrPossibleMoves[i].x, m_Board.m_arrPossibleMoves[i].y});
+    }
+    m_Board.m_bSelected = 0;
+    return moves;
+}
+
+void NetTestHost::SetPosition(const std::vector<Placed>& figures)
+{
+    const int nToMove = m_nCurrentMove;
+    m_Board.NewGame();
+    m_nCurrentMove = nToMove;
+    m_Board.ClearFigures();
+    for (const Placed& p : figures) {
+        const auto s = Sq(p.pszSquare);
+        *m_Board.m_arrFigures.AddNew() = Figure{p.nType, p.nColor, s[0], s[1]};
+    }
+}
+
+std::vector<FigureAt> NetTestHost::Figures() const
+{
+    std::vector<FigureAt> out;
+    for (int i = 0; i < m_Board.m_arrFigures.GetCount(); ++i) {
+        const Figure* f = m_Board.m_arrFigures.GetAt(i);
+        out.push_back({f->m_nType, f->m_nColor, f->m_nX, f->m_nY});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+Figure* NetTestHost::At(const char* pszSquare)
+{
+    const auto s = Sq(pszSquare);
+    return m_Board.GetFigureAt(s[0], s[1]);
+}
+
+std::string NetTestHost::Line(int i) const
+{
+    const MoveListEntry* pLine = m_MoveTable.GetLine(i);
+    return pLine ? pLine->text.c_str() : "<none>";
+}
+
+bool PollUntil(NetTestHost& a, NetTestHost& b, const std::function<bool()>& cond, int nMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
+    for (;;) {
+        a.m_Net.Poll();
+        b.m_Net.Poll();
+        if (cond())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        ::poll(nullptr, 0, 1);
+    }
+}
+
+void PollFor(NetTestHost& a, NetTestHost& b, int nMs)
+{
+    PollUntil(a, b, [] { return false; }, nMs);
+}

@@ -1,0 +1,103 @@
+// One side of a network game without a window: a board and move list, the controller's
+// game fields and its answers to the board (as the game controller gives them), the
+// network game itself, and a record of what the user was shown and asked.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/BoardHost.h"
+#include "game/CBoard.h"
+#include "game/CMoveTable.h"
+#include "game/EngineEntryPoints.h"
+#include "net/NetGame.h"
+#include "net/NetGameHost.h"
+
+// The rules library from the build tree.
+const EngineEntryPoints& TestEngine();
+
+struct Placed
+{
+    int nType;   // 1 man, 2 king
+    int nColor;  // 0 white, 1 black
+    const char* pszSquare;
+};
+
+// A figure on the board, for comparing positions.
+struct FigureAt
+{
+    int nType, nColor, nX, nY;
+    bool operator==(const FigureAt&) const = default;
+    bool operator<(const FigureAt& o) const
+    {
+        return std::array<int, 4>{nX, nY, nType, nColor} < std::array<int, 4>{o.nX, o.nY, o.nType, o.nColor};
+    }
+};
+
+class NetTestHost : public BoardHost, public INetGameHost
+{
+public:
+    // Two players, the given colour, a board ready for a new game.
+    explicit NetTestHost(int nPlayerColor = 0, const std::string& strNickname = "Player");
+    ~NetTestHost() override;
+
+    CBoard m_Board;
+    CMoveTable m_MoveTable;
+    float m_mtBoard[16];
+    NetGame m_Net;
+    std::string m_strNickname;
+
+    // What the user saw.
+    std::vector<std::string> m_chat;
+    std::vector<std::string> m_messages;
+    std::vector<std::string> m_results;
+    std::vector<std::string> m_asked;  // "caption|question"
+    std::deque<bool> m_answers;        // answers to the questions; No when empty
+    std::vector<std::string> m_views;
+    int m_nBeeps = 0;
+    int m_nClockResets = 0;
+    int m_nRenders = 0;
+
+    // The controller's New Game.
+    void NewGame();
+    // A click on a square, through the board's own picking.
+    void Click(int x, int y);
+    void Click(const char* pszSquare);
+    void Play(const char* pszFrom, const char* pszTo);
+    // Every (from, to) the side to move may play now, found by clicks. Nothing stays selected.
+    std::vector<std::array<int, 4>> LegalMoves();
+    // The same position on the board, as a new game's (the move list emptied).
+    void SetPosition(const std::vector<Placed>& figures);
+    std::vector<FigureAt> Figures() const;
+    Figure* At(const char* pszSquare);
+    int Lines() const { return m_MoveTable.GetCount(); }
+    std::string Line(int i) const;
+
+    // BoardHost (as the game controller answers)
+    void Render() override { ++m_nRenders; }
+    void OnGameState(int nState, bool bReportWin, bool bReportLoss, bool bStepSound) override;
+    void SetWhiteView() override { m_views.push_back("white"); }
+    void SetBlackView() override { m_views.push_back("black"); }
+    void PlaySoundEffect(int) override {}
+    void SendMove(int nFromX, int nFromY, int nToX, int nToY) override;
+    void AnimateMove(Figure*, Figure*, int, int) override {}
+
+    // INetGameHost
+    std::string GetNickname() override { return m_strNickname; }
+    void ResetClocks() override { ++m_nClockResets; }
+    void ShowChatLine(const std::string& strLine) override { m_chat.push_back(strLine); }
+    void ShowMessage(const std::string& strText) override { m_messages.push_back(strText); }
+    bool AskYesNo(const std::string& strCaption, const std::string& strQuestion) override;
+    void Beep() override { ++m_nBeeps; }
+};
+
+// "C3" -> (2, 2)
+std::array<int, 2> Sq(const char* pszName);
+
+// Polls both sides until cond holds or about nMs milliseconds have passed.
+bool PollUntil(NetTestHost& a, NetTestHost& b, const std::function<bool()>& cond, int nMs = 5000);
+// Polls both sides for about nMs milliseconds.
+void PollFor(NetTestHost& a, NetTestHost& b, int nMs);

@@ -1,0 +1,265 @@
+// The transport alone over loopback: connecting, packages both ways, a failing client
+// that comes back, refused connects, and bytes that are no packages.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include "net/NetSession.h"
+
+namespace {
+
+using Kind = NetEvent::Kind;
+
+struct Side
+{
+    NetSession session;
+    std::vector<NetEvent> events;
+
+    void Poll()
+    {
+        NetEvent e;
+        while (session.NextEvent(e))
+            events.push_back(e);
+    }
+    int Count(Kind kind) const
+    {
+        int n = 0;
+        for (const NetEvent& e : events)
+            n += e.kind == kind ? 1 : 0;
+        return n;
+    }
+    std::vector<CPkg> Packages() const
+    {
+        std::vector<CPkg> out;
+        for (const NetEvent& e : events)
+            if (e.kind == Kind::Package)
+                out.push_back(e.pkg);
+        return out;
+    }
+};
+
+bool PollUntil(Side& a, Side& b, const std::function<bool()>& cond, int nMs = 5000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
+    for (;;) {
+        a.Poll();
+        b.Poll();
+        if (cond())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        ::poll(nullptr, 0, 1);
+    }
+}
+
+CPkg Chat(const std::string& text)
+{
+    CPkg p;
+    p.m_byType = PKG_CHAT;
+    p.m_strText = text;
+    return p;
+}
+
+CPkg Move(int i)
+{
+    CPkg p;
+    p.m_byData[0] = uint8_t(i);
+    p.m_byData[1] = uint8_t(i >> 8);
+    return p;
+}
+
+// A server on a free loopback port and a client connected to it.
+struct Pair
+{
+    Side server, client;
+    uint16_t nPort = 0;
+
+    Pair()
+    {
+        std::string error;
+        EXPECT_TRUE(server.session.StartServer("127.0.0.1", 0, error)) << error;
+        nPort = server.session.ListenPort();
+        EXPECT_NE(nPort, 0);
+        client.session.StartClient("127.0.0.1", nPort);
+        EXPECT_TRUE(PollUntil(server, client, [&] {
+            return server.Count(Kind::Accepted) == 1 && client.Count(Kind::Connected) == 1;
+        }));
+    }
+};
+
+TEST(Session, PackagesGoBothWaysInOrder)
+{
+    Pair p;
+    EXPECT_TRUE(p.server.session.HasConnection());
+    EXPECT_TRUE(p.client.session.HasConnection());
+    EXPECT_FALSE(p.client.events[0].bReconnect);
+
+    // Many packages at once, and a long one, more than the socket buffers hold.
+    const std::string longText(65534, 'L');
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(p.client.session.Send(i == 1500 ? Chat(longText) : Move(i)));
+    ASSERT_TRUE(p.server.session.Send(Chat("from the server")));
+    ASSERT_TRUE(PollUntil(p.server, p.client, [&] {
+        return p.server.Packages().size() == 3000 && p.client.Packages().size() == 1;
+    }));
+    const auto got = p.server.Packages();
+    for (int i = 0; i < 3000; ++i) {
+        if (i == 1500)
+            ASSERT_EQ(got[size_t(i)].m_strText, longText);
+        else
+            ASSERT_TRUE(got[size_t(i)].IsSameMove(Move(i))) << i;
+    }
+    EXPECT_EQ(p.client.Packages()[0].m_strText, "from the server");
+}
+
+TEST(Session, ClientComesBackAndSendsWhatFailed)
+{
+    Pair p;
+    // The client's connection breaks under it; the next send fails and waits.
+    const std::vector<int> fds = p.client.session.Fds();
+    ASSERT_EQ(fds.size(), 1u);
+    ::shutdown(fds[0], SHUT_RDWR);
+    EXPECT_TRUE(p.client.session.Send(Chat("after the break")));
+    EXPECT_TRUE(p.client.session.IsReconnecting());
+    EXPECT_EQ(p.client.session.PendingCount(), 1u);
+
+    ASSERT_TRUE(PollUntil(p.server, p.client, [&] {
+        return p.client.Count(Kind::Connected) == 2 && p.server.Packages().size() == 1;
+    }));
+    for (const NetEvent& e : p.client.events) {
+        if (e.kind == Kind::Connected) {
+            EXPECT_EQ(e.bReconnect, &e != &p.client.events[0]);
+        }
+    }
+    EXPECT_EQ(p.server.Packages()[0].m_strText, "after the break");
+    EXPECT_EQ(p.client.session.PendingCount(), 0u);  // sent once, not again
+    EXPECT_GE(p.server.Count(Kind::Accepted), 2);
+    // The new connection carries on both ways.
+    ASSERT_TRUE(p.server.session.Send(Chat("welcome back")));
+    ASSERT_TRUE(PollUntil(p.server, p.client, [&] { return p.client.Packages().size() == 1; }));
+}
+
+TEST(Session, ClientWhoseServerEndedTheStreamComesBackWithItsNextPackage)
+{
+    Pair p;
+    // Another connection replaces the client's: the server ends the client's stream.
+    std::string error;
+    bool bDone = false;
+    NetSocket other = StartConnect("127.0.0.1", p.nPort, bDone, error);
+    ASSERT_TRUE(PollUntil(p.server, p.client, [&] {
+        return p.server.Count(Kind::Accepted) == 2 && p.client.Count(Kind::ConnectionLost) == 1;
+    }));
+    // The client does not take the connection back by itself.
+    for (int i = 0; i < 20; ++i) {
+        p.server.Poll();
+        p.client.Poll();
+        ::poll(nullptr, 0, 2);
+    }
+    EXPECT_EQ(p.server.Count(Kind::Accepted), 2);
+    EXPECT_FALSE(p.client.session.HasConnection());
+
+    // Its next package does, and arrives.
+    EXPECT_TRUE(p.client.session.Send(Chat("still here")));
+    ASSERT_TRUE(PollUntil(p.server, p.client, [&] { return p.server.Packages().size() == 1; }));
+    EXPECT_EQ(p.server.Count(Kind::Accepted), 3);
+    EXPECT_EQ(p.server.Packages()[0].m_strText, "still here");
+    EXPECT_TRUE(p.client.session.HasConnection());
+}
+
+TEST(Session, RefusedConnectIsReportedEachTime)
+{
+    // A port that nobody listens on any more.
+    uint16_t nPort = 0;
+    {
+        NetSession probe;
+        std::string error;
+        ASSERT_TRUE(probe.StartServer("127.0.0.1", 0, error));
+        nPort = probe.ListenPort();
+    }
+    Side client, none;
+    client.session.StartClient("127.0.0.1", nPort);
+    ASSERT_TRUE(PollUntil(client, none, [&] { return client.Count(Kind::ConnectFailed) == 1; }));
+    EXPECT_FALSE(client.events[0].bReconnect);
+    EXPECT_FALSE(client.events[0].strText.empty());
+    EXPECT_FALSE(client.session.Send(Chat("nobody hears this")));
+
+    client.session.RetryConnect();
+    ASSERT_TRUE(PollUntil(client, none, [&] { return client.Count(Kind::ConnectFailed) == 2; }));
+    client.session.CloseClient();
+    EXPECT_EQ(client.session.GetRole(), NetSession::Role::None);
+    EXPECT_TRUE(client.session.Fds().empty());
+}
+
+TEST(Session, PortInUseIsReported)
+{
+    Side first, second;
+    std::string error;
+    ASSERT_TRUE(first.session.StartServer("127.0.0.1", 0, error));
+    EXPECT_FALSE(second.session.StartServer("127.0.0.1", first.session.ListenPort(), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(second.session.GetRole(), NetSession::Role::None);
+    EXPECT_FALSE(second.session.Send(Chat("x")));
+}
+
+TEST(Session, BytesThatAreNoPackageEndTheConnection)
+{
+    Side server, none;
+    std::string error;
+    ASSERT_TRUE(server.session.StartServer("127.0.0.1", 0, error));
+    bool bDone = false;
+    NetSocket raw = StartConnect("127.0.0.1", server.session.ListenPort(), bDone, error);
+    ASSERT_TRUE(raw.IsOpen()) << error;
+    ASSERT_TRUE(WaitSocket(raw, true, 2000));
+    // A whole chat package, then a text length of 2^31.
+    std::vector<uint8_t> bytes = Chat("before").ToBytes();
+    const uint8_t hostile[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80, 0, 0, 0, 0};
+    bytes.insert(bytes.end(), std::begin(hostile), std::end(hostile));
+    ASSERT_EQ(SendSome(raw, bytes.data(), bytes.size(), error), long(bytes.size()));
+
+    ASSERT_TRUE(PollUntil(server, none, [&] { return server.Count(Kind::ProtocolError) == 1; }));
+    ASSERT_EQ(server.Packages().size(), 1u);
+    EXPECT_EQ(server.Packages()[0].m_strText, "before");
+    EXPECT_FALSE(server.session.HasConnection());
+    // The peer sees its connection end.
+    uint8_t b = 0;
+    bool bWouldBlock = false;
+    ASSERT_TRUE(WaitSocket(raw, false, 2000));
+    EXPECT_LE(ReceiveSome(raw, &b, 1, bWouldBlock, error), 0);
+    EXPECT_FALSE(bWouldBlock);
+}
+
+TEST(Session, APeerThatReadsNothingIsDroppedBeforeOurQueueGrowsWithoutEnd)
+{
+    Side server, none;
+    std::string error;
+    ASSERT_TRUE(server.session.StartServer("127.0.0.1", 0, error));
+    bool bDone = false;
+    NetSocket raw = StartConnect("127.0.0.1", server.session.ListenPort(), bDone, error);
+    ASSERT_TRUE(PollUntil(server, none, [&] { return server.session.HasConnection(); }));
+    const CPkg big = Chat(std::string(1000, 'b'));
+    int nSent = 0;
+    while (nSent < 200000 && server.session.Send(big))
+        ++nSent;
+    EXPECT_LT(nSent, 200000);
+    ASSERT_TRUE(PollUntil(server, none, [&] { return server.Count(Kind::ProtocolError) == 1; }));
+    EXPECT_FALSE(server.session.HasConnection());
+    EXPECT_TRUE(server.session.IsListening());
+}
+
+TEST(Session, ServerLosingItsClientGoesOnListening)
+{
+    Pair p;
+    p.client.session.Close();
+    ASSERT_TRUE(PollUntil(p.server, p.client, [&] { return p.server.Count(Kind::ConnectionLost) == 1; }));
+    EXPECT_TRUE(p.server.session.IsListening());
+    EXPECT_FALSE(p.server.session.Send(Chat("to nobody")));
+    // A new client is accepted.
+    Side again;
+    again.session.StartClient("127.0.0.1", p.nPort);
+    ASSERT_TRUE(PollUntil(p.server, again, [&] { return p.server.Count(Kind::Accepted) == 2; }));
+}
+
+} // namespace
