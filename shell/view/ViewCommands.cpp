@@ -16,6 +16,7 @@
 #include "shell/app/VexilApp.h"
 #include "shell/view/DialogGlue.h"
 #include "shell/view/VexilView.h"
+#include "shell/view/ViewNetwork.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ bool CVexilView::IsCommandEnabled(int id)
 {
     CScene& s = *m_pScene;
     const bool busy = IsBusy();
+    // From Connect until the connection is closed the players and colours stay as they
+    // were: a switch while the server waits or before the first move would part the boards.
+    const bool netOpen = s.m_bNetGame || m_pNetwork->Net().Session().GetRole() != NetSession::Role::None;
     switch (id) {
     case ID_ACTIONS_STARTGAME:
         return !busy && !s.m_bGameRunning && s.m_nPlayerColor == 1 && s.IsOnePlayer();
@@ -46,11 +50,12 @@ bool CVexilView::IsCommandEnabled(int id)
     case ID_ACTIONS_CLOSECONNECTION:
     case ID_ACTIONS_CHAT:
         return s.m_bNetGame != 0;
+    // A network game keeps no history: taking a move back would only part the two boards.
     case ID_EDIT_UNDO:
-        return !busy && s.CanUndo();
+        return !busy && !netOpen && s.CanUndo();
     case ID_MOVES_REDO:
     case ID_MOVES_REDO_KEY:
-        return !busy && s.CanRedo();
+        return !busy && !netOpen && s.CanRedo();
     case ID_MOVES_GOTOSTART:
     case ID_MOVES_GOTOEND:
         return !busy;
@@ -58,10 +63,10 @@ bool CVexilView::IsCommandEnabled(int id)
         return !busy && s.m_Board.m_arrHistory.GetCount() != 1;
     case ID_SETTINGS_ONEPLAYER:
     case ID_SETTINGS_TWOPLAYERS:
-        return !busy && !s.m_bGameRunning;
+        return !busy && !s.m_bGameRunning && !netOpen;
     case ID_SELECTGAMECOLOR_WHITE:
     case ID_SELECTGAMECOLOR_BLACK:
-        return !busy && !s.m_bGameRunning && !s.m_bNetGame;
+        return !busy && !s.m_bGameRunning && !netOpen;
     default:
         return true;
     }
