@@ -1,4 +1,6 @@
-// main() of the window tests: the tests run inside the toolkit's main loop.
+// Running the window tests inside the toolkit's main loop.
+#include "GuiTestMain.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -16,30 +18,26 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
                   << file.utf8_str() << ":" << line << "): " << msg.utf8_str();
 }
 
-class TestApp : public wxApp
-{
-public:
-    bool OnInit() override
-    {
-        SetExitOnFrameDelete(false);
-        wxSetAssertHandler(FailOnAssert);
-        wxInitAllImageHandlers();
-        CallAfter([this] {
-            g_result = RUN_ALL_TESTS();
-            ExitMainLoop();
-        });
-        return true;
-    }
-};
-
 } // namespace
 
-int main(int argc, char** argv)
+void BeginGuiTests(wxApp& app)
+{
+    app.SetExitOnFrameDelete(false);
+    wxSetAssertHandler(FailOnAssert);
+    app.CallAfter([&app] {
+        g_result = RUN_ALL_TESTS();
+        app.ExitMainLoop();
+    });
+}
+
+int RunGuiTestMain(int argc, char** argv, wxApp* app)
 {
     testing::InitGoogleTest(&argc, argv);
-    if (testing::GTEST_FLAG(list_tests))
+    if (testing::GTEST_FLAG(list_tests)) {
+        delete app;
         return RUN_ALL_TESTS();
-    wxApp::SetInstance(new TestApp);
+    }
+    wxApp::SetInstance(app);
     wxEntry(argc, argv);
     return g_result;
 }
