@@ -114,7 +114,8 @@ CVexilView::~CVexilView()
     }
     if (m_pContext)
         SetCurrent(*m_pContext);
-    // The scene saves the settings file as it goes; the drawing side first, while GL is current.
+    // The network goes first (it is attached to the scene), then the drawing side, with the
+    // GL context current; the scene itself, destroyed last, saves the settings file.
     m_pNetwork.reset();
     m_pScene->AttachGraphics(nullptr);
     m_pScene->AttachUi(nullptr);
