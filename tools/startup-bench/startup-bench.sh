@@ -8,7 +8,8 @@
 # (links to the engine, the assets and the help; no settings file), preloaded with the
 # probe, which notes the time at the first buffer swap and ends the program. One warm-up
 # run is not counted; then RUNS runs (default 5) and their median. Without a DISPLAY the
-# script runs itself under xvfb-run with a 1280 x 1024 x 24 screen.
+# script runs itself under xvfb-run with a 1280 x 1024 x 24 screen. Last, the program runs
+# once without the probe for a few seconds, and its peak memory (VmHWM) is printed.
 set -euo pipefail
 
 build=$(realpath "${1:-build}")
@@ -50,6 +51,20 @@ for ((i = 1; i <= runs; i++)); do
   times+=("$(one_run)")
 done
 median=$(printf '%s\n' "${times[@]}" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+# Peak resident memory of the program left running with its window up for a while.
+peak_memory_kib() {
+  rm -f "$work/KreloCheckers.INI"
+  "$work/KreloCheckers" >/dev/null 2>&1 &
+  local pid=$! hwm=0
+  sleep 6
+  hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo "${hwm:-0}"
+}
+peak=$(peak_memory_kib)
+
 echo "start-up to first frame (ms), $runs runs: ${times[*]}"
+echo "peak memory after 6 s with the window up: $((peak / 1024)) MiB"
 echo "median: $median ms (goal: at most 1000 ms)"
 awk -v m="$median" 'BEGIN { exit !(m <= 1000) }' || { echo "over the goal" >&2; exit 3; }
