@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/CScene.h"
@@ -287,11 +288,14 @@ void CSceneRenderer::DrawClocks()
         int x, y;
         float c;
     };
+    // Black's clock stands 180 pixels from the right edge, or further left when its text is
+    // wider than that, so its last digit is never cut off by the edge.
+    const int nBlackX = w - std::max(180, m_ClockFont.GetTextWidth(strBlack.c_str()) + 8);
     const Text texts[4] = {
         {strWhite.c_str(), 12, 32, 0.0f},
         {strWhite.c_str(), 10, 30, 1.0f},
-        {strBlack.c_str(), w - 178, 32, 1.0f},
-        {strBlack.c_str(), w - 180, 30, 0.0f},
+        {strBlack.c_str(), nBlackX + 2, 32, 1.0f},
+        {strBlack.c_str(), nBlackX, 30, 0.0f},
     };
     for (const Text& text : texts) {
         glColor3f(text.c, text.c, text.c);

@@ -161,6 +161,9 @@ TEST_F(SceneRender, ClocksWhileAGameRuns)
     EXPECT_EQ(m_rig.Gl().PixelAt(400, 5), kBlue);
     EXPECT_GT(m_rig.Gl().CountNear(white, Rgb{255, 255, 255}, 10), 150);
     EXPECT_GT(m_rig.Gl().CountNear(black, Rgb{0, 0, 0}, 10), 150);
+    // The black clock's text ends before the right edge: its last digit is whole.
+    const PixelRect rightEdge{kW - 4, 4, 4, 32};
+    EXPECT_EQ(m_rig.Gl().CountNear(rightEdge, Rgb{0, 0, 0}, 60), 0);
 
     // With the timer off the clocks go on counting but nothing is drawn.
     S().m_bTimer = 0;
