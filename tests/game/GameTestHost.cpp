@@ -1,4 +1,5 @@
 #include "GameTestHost.h"
+#include "tests/game/BoardClick.h"
 
 #include <gtest/gtest.h>
 
@@ -53,15 +54,7 @@ void GameTestHost::StartGame()
 
 void GameTestHost::Click(int x, int y)
 {
-    // Off the square's diagonal: a point exactly on the edge between the square's two
-    // triangles counts as outside both.
-    Vec3 local{float(x - 4) + 0.37f, float(y - 4) + 0.61f, 0.0f};
-    Vec3 world;
-    TransformPoint4x4(&world, &local, m_mtBoard);
-    // The picture-plane point lies between the eye and the board.
-    Vec3 eye{world.x + 0.8f, world.y - 1.5f, world.z + 9.0f};
-    Vec3 point{world.x + 0.08f, world.y - 0.15f, world.z + 0.9f};
-    m_Board.OnClick(point, eye);
+    ClickSquare(m_Board, m_mtBoard, x, y);
 }
 
 void GameTestHost::Click(const char* pszSquare)

@@ -1,4 +1,5 @@
 #include "NetTestHost.h"
+#include "tests/game/BoardClick.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +78,7 @@ bool NetTestHost::AskYesNo(const std::string& strCaption, const std::string& str
 
 void NetTestHost::Click(int x, int y)
 {
-    // Off the square's diagonal, from an eye above and to one side.
-    Vec3 local{float(x - 4) + 0.37f, float(y - 4) + 0.61f, 0.0f};
-    Vec3 world;
-    TransformPoint4x4(&world, &local, m_mtBoard);
-    Vec3 eye{world.x + 0.8f, world.y - 1.5f, world.z + 9.0f};
-    Vec3 point{world.x + 0.08f, world.y - 0.15f, world.z + 0.9f};
-    m_Board.OnClick(point, eye);
+    ClickSquare(m_Board, m_mtBoard, x, y);
 }
 
 void NetTestHost::Click(const char* pszSquare)
