@@ -215,35 +215,3 @@ void CBoard::Replay()
     while (ReplayStep()) {
     }
 }
-
-void CBoard::SettleLoadedGame()
-{
-    m_bSelected = 0;
-    m_pSelFigure = nullptr;
-    m_arrPossibleMoves.RemoveAll();
-    m_arrCaptureChains.RemoveAll();
-    m_bGameOverParked = 0;
-    m_bReplaying = 0;
-    ++m_nGameSerial;
-    const int nLines = GetLineCount();
-    m_nMoveCount = nLines;
-    const int nSteps = m_arrHistory.GetCount();
-    if (nSteps == 0) {
-        m_nHistoryPos = -1;
-        PushHistory();
-        return;
-    }
-    m_nHistoryPos = nSteps - 1;
-    // The steps' lines and colours follow from their index: two lines a turn against the
-    // computer (one more when the computer opened), one between two players.
-    const bool bTwoPlayers = m_pScene && m_pScene->IsTwoPlayers();
-    const int nPlayerColor = m_pScene ? m_pScene->m_nPlayerColor : 0;
-    for (int i = 0; i < nSteps; ++i) {
-        HistorySnapshot* pStep = m_arrHistory.GetAt(i);
-        int nCount = bTwoPlayers ? i : 2 * i + (nPlayerColor == 1 ? 1 : 0);
-        if (i == nSteps - 1 || nCount > nLines)
-            nCount = nLines;
-        pStep->m_nMoveCount = nCount;
-        pStep->m_nCurrentMove = bTwoPlayers ? (i % 2) : nPlayerColor;
-    }
-}

@@ -131,9 +131,12 @@ public:
     bool ReplayStep();
     // Ends a running replay at once, on the position shown.
     void EndReplay();
+    // ---- A loaded game (BoardLoad.cpp) ------------------------------------------------
     // After a saved game's figures, captured figures, history steps and move-list lines
-    // have been put in place: the history position, the lines and colour of each step,
-    // the line count shown; an empty history gets the position as its first step.
+    // have been put in place: the step shown (the one that holds the position), the lines
+    // and side to move of every step, the line count and last move shown, and the
+    // game-over mark of a finished game; an empty history gets the position as its first
+    // step.
     void SettleLoadedGame();
 
 private:
@@ -147,5 +150,7 @@ private:
     void ParkGameOver();
     void ApplyStepColour(const HistorySnapshot& step);
     int StepLineCount(int nStep) const;
+    bool ShowsStep(const HistorySnapshot& step) const;
+    int StepState(const HistorySnapshot& step, int nColor) const;
     void FinishReplay();
 };

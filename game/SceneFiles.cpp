@@ -135,11 +135,6 @@ void CScene::CommitBoard(const FiguresImage& image)
         CommitRecords(step.deletedWhite, pStep->m_arrDeletedWhite);
         CommitRecords(step.deletedBlack, pStep->m_arrDeletedBlack);
     }
-    // The last move drawn is that of the last step (none for a game without a step),
-    // never one left over from the game played before.
-    for (int k = 0; k < 4; ++k)
-        m_Board.m_nLastMove[k] = image.history.empty() ? -1 : image.history.back().lastMove[k];
-
     m_MoveTable.m_nFirst = 0;
     m_MoveTable.RemoveAll();
     for (const FiguresLine& line : image.moves)
@@ -180,8 +175,11 @@ bool CScene::OpenGame(const char* pszPath)
     }
 
     // Accepted: the file's settings replace the current ones, then its board (which reads
-    // the new player mode and colour).
+    // the new player mode and colour, and marks a finished game as over).
     CopySceneSettings(m_GameSettings, *this);
+    m_bGameRunning = 1;
+    m_Board.m_bThinking = 0;
+    m_Board.m_bGameOver = 0;
     if (m_GameBoard.m_bRead)
         CommitBoard(m_GameBoard.m_Image);
     m_GameBoard.m_Image = FiguresImage();
@@ -193,9 +191,6 @@ bool CScene::OpenGame(const char* pszPath)
         m_pGraphics->SelectSky(m_nSkyNumber);
     ApplyCamera();
     Render();
-    m_bGameRunning = 1;
-    m_Board.m_bThinking = 0;
-    m_Board.m_bGameOver = 0;
     if (m_bMusic == 1)
         PlayMusic();
     else

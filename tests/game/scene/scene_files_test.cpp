@@ -110,7 +110,7 @@ TEST_F(SceneFiles, RealGameRoundTripsWithEverySettingAndStep)
     EXPECT_NE(ini.find("\nGame Level=1\n"), std::string::npos);
 }
 
-TEST_F(SceneFiles, GameSavedAfterUndoOpensAtItsLastStep)
+TEST_F(SceneFiles, GameSavedAfterUndoOpensAtTheStepShown)
 {
     m_dir.Write("KreloCheckers.INI", "\n[Settings]\nPlayer Mode=1\n");
     CScene& a = m_rig.Make();
@@ -128,11 +128,19 @@ TEST_F(SceneFiles, GameSavedAfterUndoOpensAtItsLastStep)
     CScene& b = other.Make();
     ASSERT_TRUE(b.OpenGame(path.c_str()));
     EXPECT_EQ(b.m_Board.m_arrHistory.GetCount(), 4);
-    EXPECT_EQ(b.m_Board.m_nHistoryPos, 3);
-    EXPECT_EQ(b.m_Board.m_nMoveCount, 3);
+    EXPECT_EQ(b.m_Board.m_nHistoryPos, 1);
+    EXPECT_EQ(b.m_Board.m_nMoveCount, 1);
+    EXPECT_EQ(b.m_nCurrentMove, 1);
+    EXPECT_EQ(b.m_MoveTable.GetCount(), 3);
     EXPECT_EQ(b.CaptureBoard().figures, shown.figures);  // the position that was on the board
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(b.m_Board.m_nLastMove[k], shown.history[3].lastMove[k]);
+        EXPECT_EQ(b.m_Board.m_nLastMove[k], shown.history[1].lastMove[k]);
+
+    // Playing on drops the undone steps and lines, as it would have before saving.
+    PlayMove(b, "B6", "C5");
+    EXPECT_EQ(b.m_Board.m_arrHistory.GetCount(), 3);
+    ASSERT_EQ(b.m_MoveTable.GetCount(), 2);
+    EXPECT_STREQ(b.m_MoveTable.GetLine(1)->text.c_str(), "B6 - C5");
 }
 
 TEST_F(SceneFiles, PlayerOnBlackBeforeStartGameHasNoStepUntilOpened)
