@@ -6,6 +6,7 @@
 // (SceneSettingsValues) that a saved game is read into before it is accepted.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "foundation/CColor24.h"
@@ -19,6 +20,24 @@ inline constexpr const char* kSettingsHeader = "; Krelo Checkers 2.5";
 // The game levels that the computer plays (the menu sets 0, 1, 2; the options dialog -5 to 5).
 inline constexpr int kMinGameLevel = -5;
 inline constexpr int kMaxGameLevel = 5;
+
+// A float read from a file is taken only when it is finite and its magnitude is below this:
+// no camera, matrix or tilt of the game comes near it.
+inline constexpr float kMaxFileFloat = 1000.0f;
+
+inline bool AreSaneFileFloats(const float* pValues, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
+        if (!std::isfinite(pValues[i]) || std::fabs(pValues[i]) >= kMaxFileFloat)
+            return false;
+    return true;
+}
+
+inline bool IsSaneFileVec3(const Vec3& v)
+{
+    const float values[3] = {v.x, v.y, v.z};
+    return AreSaneFileFloats(values, 3);
+}
 
 // A copy of the 27 settings, under the controller's member names.
 struct SceneSettingsValues
@@ -121,8 +140,8 @@ void CopySceneSettings(const From& f, To& t)
     t.m_strBackground = f.m_strBackground;
 }
 
-// The settings file: every key whose value is out of its range goes back to the value
-// in defaults. Returns the number of keys put back.
+// The settings file: every key whose value is out of its range (or, for floats, not
+// finite or not of a sane size) goes back to the value in defaults. Returns the number of keys put back.
 template <class S, class D>
 int RepairSceneSettings(S& s, const D& defaults)
 {
@@ -143,6 +162,19 @@ int RepairSceneSettings(S& s, const D& defaults)
         s.m_nCurrentMove = defaults.m_nCurrentMove;
         ++n;
     }
+    if (!AreSaneFileFloats(s.m_mtBoard, 16)) {
+        for (int i = 0; i < 16; ++i)
+            s.m_mtBoard[i] = defaults.m_mtBoard[i];
+        ++n;
+    }
+    if (!IsSaneFileVec3(s.m_ptEye)) {
+        s.m_ptEye = defaults.m_ptEye;
+        ++n;
+    }
+    if (!AreSaneFileFloats(&s.m_fYAngle, 1)) {
+        s.m_fYAngle = defaults.m_fYAngle;
+        ++n;
+    }
     return n;
 }
 
@@ -161,5 +193,11 @@ std::string CheckSceneSettings(const S& s)
         return "the side to move is neither 0 nor 1";
     if (s.m_nPlayerMode == 0 && s.m_nCurrentMove != s.m_nPlayerColor)
         return "in a game against the computer the side to move is not the player's";
+    if (!AreSaneFileFloats(s.m_mtBoard, 16))
+        return "the board matrix holds a number that is not finite or is 1000 or more in size";
+    if (!IsSaneFileVec3(s.m_ptEye))
+        return "the camera position holds a number that is not finite or is 1000 or more in size";
+    if (!AreSaneFileFloats(&s.m_fYAngle, 1))
+        return "the camera tilt is not finite or is 1000 or more in size";
     return {};
 }

@@ -169,6 +169,32 @@ TEST_F(SceneStartup, OutOfRangeSettingsFallBackOneByOne)
     EXPECT_EQ(t.m_nPlayerMode, 1);
 }
 
+TEST_F(SceneStartup, FloatsThatAreNotFiniteOrTooLargeFallBackToTheirDefaults)
+{
+    const std::string bad[] = {"Camera Position=inf nan -inf\n", "Camera Position=0 1e38 0\n",
+                               "Camera Position=0 8 1000\n", "Matrix=1 0 0 0 0 nan 0 0 0 0 1 0 0 0 0 1\n",
+                               "Matrix=1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 -1000.5\n", "YAngle=nan\n", "YAngle=-1e38\n"};
+    for (const std::string& line : bad) {
+        m_dir.Write("KreloCheckers.INI", SettingsFile("Mirror=0\n" + line));
+        CScene& s = m_rig.Make();
+        EXPECT_EQ(s.m_bMirror, 0) << line;
+        EXPECT_EQ(s.m_ptEye.x, 0.0f) << line;
+        EXPECT_EQ(s.m_ptEye.y, 8.0f) << line;
+        EXPECT_EQ(s.m_ptEye.z, 8.0f) << line;
+        EXPECT_TRUE(IsWhiteView(s.m_mtBoard)) << line;
+        EXPECT_EQ(s.m_fYAngle, 0.0f) << line;
+        m_rig.Destroy();
+    }
+    // Large but sane values are taken as they stand.
+    m_dir.Write("KreloCheckers.INI", SettingsFile("Camera Position=0 999.5 -999.5\nYAngle=0.25\n"
+                                                  "Matrix=1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"));
+    CScene& s = m_rig.Make();
+    EXPECT_EQ(s.m_ptEye.y, 999.5f);
+    EXPECT_EQ(s.m_ptEye.z, -999.5f);
+    EXPECT_EQ(s.m_fYAngle, 0.25f);
+    EXPECT_TRUE(IsBlackView(s.m_mtBoard));
+}
+
 TEST_F(SceneStartup, TheDrawingSideIsSetUpInOrder)
 {
     SceneRig rig(m_dir.Dir(), true);
