@@ -13,9 +13,11 @@
 //   4 StopComputerMove         asks a running GetComputerMove to finish early; a stop
 //                              that comes before GetComputerMove has begun is not kept
 //
-// One call of each entry point at a time. GetComputerMove may run on a worker thread
-// while another thread calls GetAllMovesForSelFigure, GetCurrentState or
-// StopComputerMove. GetComputerMove reads its figure list at its start and at its end,
+// Each entry point has working storage of its own: calls of different entry points may
+// overlap, from any threads, but two calls of the same entry point (other than
+// StopComputerMove) must not. So GetComputerMove may run on a worker thread while another
+// thread calls GetAllMovesForSelFigure, GetCurrentState or StopComputerMove, and those two
+// may run at the same time as each other. GetComputerMove reads its figure list at its start and at its end,
 // and writes the mover's m_nType at its end: nobody may change that list meanwhile, and
 // another thread should not read it then either. (A search handed a copy of the list
 // answers with pointers into that copy.)

@@ -1,8 +1,9 @@
 // The library's exported entry points. They work on process-wide working storage; nothing
 // from one call is read by the next. No exception leaves the library.
 //
-// The computer's move has storage of its own, so that listing moves or asking for the
-// state from the interface thread while a search runs on another thread is safe.
+// Each entry point has working storage of its own, so that calls of different entry
+// points may overlap: listing moves, asking for the state and searching from different
+// threads at once is safe.
 #include <atomic>
 #include <type_traits>
 
@@ -14,7 +15,8 @@
 
 namespace {
 
-engine::RulesContext g_context;        // GetAllMovesForSelFigure, GetCurrentState
+engine::RulesContext g_movesContext;   // GetAllMovesForSelFigure
+engine::RulesContext g_stateContext;   // GetCurrentState
 engine::RulesContext g_searchContext;  // GetComputerMove
 std::atomic<bool> g_stop{false};
 
@@ -26,7 +28,7 @@ ENGINE_EXPORT void GetAllMovesForSelFigure(CPtrArr<Figure>* pFigures, Figure* pS
                                            int* pnCount)
 {
     try {
-        engine::ListMovesOfFigure(g_context, pFigures, pSelected, pMoves, pnCount);
+        engine::ListMovesOfFigure(g_movesContext, pFigures, pSelected, pMoves, pnCount);
     } catch (...) {
         if (pnCount)
             *pnCount = 0;
@@ -49,7 +51,7 @@ ENGINE_EXPORT int GetComputerMove(CPtrArr<Figure>* pFigures, int nHumanColor, in
 ENGINE_EXPORT void GetCurrentState(CPtrArr<Figure>* pFigures, int nColor, int* pnState)
 {
     try {
-        engine::ReportState(g_context, pFigures, nColor, pnState);
+        engine::ReportState(g_stateContext, pFigures, nColor, pnState);
     } catch (...) {
         if (pnState)
             *pnState = kEngineStateLost;

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -126,6 +127,45 @@ TEST_F(Exports, StateOfTheGame)
     FigureList blackBlocked("bH8 wG7 wF6 wA1");
     EXPECT_EQ(State(blackBlocked, 1), kEngineStateLost);
     EXPECT_EQ(State(blackBlocked, 0), kEngineStateGoesOn);
+}
+
+// The game lists a figure's moves and asks for the state from one thread while the
+// computer may search on another; a tool may also ask for both from two threads at once.
+TEST_F(Exports, MovesAndStateMayBeAskedAtTheSameTime)
+{
+    FigureList opening("wA1 wC1 wE1 wG1 wB2 wD2 wF2 wH2 wA3 wC3 wE3 wG3 "
+                       "bB8 bD8 bF8 bH8 bA7 bC7 bE7 bG7 bB6 bD6 bF6 bH6");
+    FigureList blocked("wA1 bB2 bC3");
+    const Texts expectedMoves = Moves(opening, "C3");
+    ASSERT_EQ(expectedMoves, (Texts{"B4", "D4"}));
+    ASSERT_EQ(State(blocked, 0), kEngineStateLost);
+
+    constexpr int kRounds = 100000;
+    std::atomic<int> ready{0};
+    int wrongMoves = 0;
+    int wrongStates = 0;
+    std::thread movesThread([&] {
+        std::vector<XYMove> buffer(kXYMoveBufferSize);
+        Figure* selected = opening.On("C3");
+        ready.fetch_add(1);
+        while (ready.load() < 2) {
+        }
+        for (int i = 0; i < kRounds; ++i) {
+            int count = -1;
+            s_engine.getAllMoves(&opening.list, selected, buffer.data(), &count);
+            if (count != 2 || buffer[0].m_ptTo.x != 1 || buffer[0].m_ptTo.y != 3 || buffer[1].m_ptTo.x != 3)
+                ++wrongMoves;
+        }
+    });
+    ready.fetch_add(1);
+    while (ready.load() < 2) {
+    }
+    for (int i = 0; i < kRounds; ++i)
+        if (State(blocked, 0) != kEngineStateLost)
+            ++wrongStates;
+    movesThread.join();
+    EXPECT_EQ(wrongMoves, 0);
+    EXPECT_EQ(wrongStates, 0);
 }
 
 TEST_F(Exports, MovesOfASelectedFigure)
