@@ -324,7 +324,9 @@ FastSearchResult FastSearchRoot(const EngineBoard& board, int side, int depth, c
         order[j] = j;
 
     const int first = options.iterativeDeepening ? std::min(1, depth) : depth;
-    uint64_t lastIterationNodes = first == depth ? options.parallelFrom : 0;
+    // A search of depth 1 or less is over long before helper threads would be running: it
+    // runs on this thread alone. A deeper single iteration shares out its moves at once.
+    uint64_t lastIterationNodes = (first == depth && depth > 1) ? options.parallelFrom : 0;
     for (int d = first; d <= depth; ++d) {
         RootIteration iteration(root, colour, d, rootMoves, order);
         const int used = lastIterationNodes >= options.parallelFrom ? threads : 1;
@@ -341,6 +343,7 @@ FastSearchResult FastSearchRoot(const EngineBoard& board, int side, int depth, c
         iteration.Work(*st.workers[0]);
         for (std::thread& h : helpers)
             h.join();
+        result.threadsUsed = std::max(result.threadsUsed, 1 + static_cast<int>(helpers.size()));
         lastIterationNodes = 0;
         for (int t = 0; t < threads; ++t)
             lastIterationNodes += st.workers[t]->Nodes();

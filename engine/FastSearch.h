@@ -42,6 +42,7 @@ struct FastSearchResult
     int depthDone = 0;      // the deepest iteration completed
     uint64_t nodes = 0;     // positions visited, all threads together
     bool overflow = false;  // a move list did not fit its buffer (never seen in play)
+    int threadsUsed = 1;    // the most threads that worked on one iteration
 };
 
 // Chooses among the root moves of the position (board, side to move), given in

@@ -246,6 +246,27 @@ TEST_F(Search, ThreadsDoNotChangeTheChoice)
     }
 }
 
+TEST_F(Search, OnlyDeeperSearchesStartThreads)
+{
+    Load(kPositions[3]);
+    const auto moves = LegalMoves(*ctx);
+    const auto run = [&](int depth, bool iterativeDeepening) {
+        FastSearchOptions o;
+        o.threads = 8;
+        o.iterativeDeepening = iterativeDeepening;
+        return FastSearchRoot(ctx->board, ctx->side, depth, moves.data(), static_cast<int>(moves.size()), o);
+    };
+    for (int depth : {-1, 0, 1}) {
+        for (bool iterativeDeepening : {true, false}) {
+            const FastSearchResult r = run(depth, iterativeDeepening);
+            EXPECT_TRUE(r.complete) << depth;
+            EXPECT_EQ(r.threadsUsed, 1) << "depth " << depth << (iterativeDeepening ? "" : " in one iteration");
+        }
+    }
+    // A deeper search in one iteration shares its root moves out at once.
+    EXPECT_EQ(run(3, false).threadsUsed, 8);
+}
+
 TEST_F(Search, StopBeforeAnyMoveIsSearchedGivesTheFirstLegalMove)
 {
     Load(kPositions[4]);
