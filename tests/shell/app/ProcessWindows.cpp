@@ -54,7 +54,9 @@ std::vector<unsigned long> ProcessWindows::Shown(pid_t pid)
         if (data)
             XFree(data);
         XWindowAttributes attributes;
-        if (ours && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+        // Tool tips and menus (override-redirect) are not the process's windows proper.
+        if (ours && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            !attributes.override_redirect)
             found.emplace_back(static_cast<long>(attributes.width) * attributes.height, children[i]);
     }
     if (children)

@@ -15,7 +15,8 @@ public:
     ProcessWindows& operator=(const ProcessWindows&) = delete;
 
     bool IsConnected() const { return m_display != nullptr; }
-    // The process's shown top-level windows (by their _NET_WM_PID), largest first.
+    // The process's shown top-level windows (by their _NET_WM_PID), largest first; tool
+    // tips and menus left out.
     std::vector<unsigned long> Shown(pid_t pid);
     // What a click on the window's close box sends: WM_DELETE_WINDOW.
     void RequestClose(unsigned long window);
