@@ -2,6 +2,7 @@
 // and Escape end it on the game's last position, and closing the window ends it too.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
