@@ -208,6 +208,14 @@ void CBoard::EndReplay()
         FinishReplay();
 }
 
+void CBoard::StopReplay()
+{
+    if (!m_bReplaying)
+        return;
+    FinishReplay();
+    GoToEnd();
+}
+
 void CBoard::Replay()
 {
     if (!BeginReplay())

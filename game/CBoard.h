@@ -131,6 +131,8 @@ public:
     bool ReplayStep();
     // Ends a running replay at once, on the position shown.
     void EndReplay();
+    // Stop: ends a running replay and shows the last position, as Go to End does.
+    void StopReplay();
     // ---- A loaded game (BoardLoad.cpp) ------------------------------------------------
     // After a saved game's figures, captured figures, history steps and move-list lines
     // have been put in place: the step shown (the one that holds the position), the lines

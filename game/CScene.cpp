@@ -75,7 +75,7 @@ CScene::~CScene()
     if (m_pGraphics)
         m_pGraphics->DeleteClockFont();
     if (m_bInitDone)
-        SaveSettings();
+        SaveSettingsAtExit();
 }
 
 bool CScene::Init()

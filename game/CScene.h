@@ -164,6 +164,9 @@ public:
     bool SaveGame(const char* pszPath);
     // Writes the settings file (the destructor does so once Init has run).
     bool SaveSettings();
+    // The destructor's save: the window has gone by then, so a settings file that cannot
+    // be written (a full disk, a file-size limit) is told in one line on stderr.
+    void SaveSettingsAtExit();
     // The settings file read by Init and written at exit.
     const std::filesystem::path& GetSettingsPath() const { return m_SettingsPath; }
     // The board's text form, and putting a checked one on the board.

@@ -96,6 +96,13 @@ bool CScene::SaveSettings()
     return m_Settings.Save(m_SettingsPath.c_str()) == 1;
 }
 
+void CScene::SaveSettingsAtExit()
+{
+    if (m_SettingsPath.empty() || SaveSettings())
+        return;
+    std::fprintf(stderr, "Krelo Checkers: the settings cannot be saved to \"%s\".\n", m_SettingsPath.c_str());
+}
+
 FiguresImage CScene::CaptureBoard()
 {
     FiguresImage image;

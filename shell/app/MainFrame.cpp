@@ -37,6 +37,9 @@ CMainFrame::CMainFrame(const std::string& programDir)
 
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
+    // A replay only shows the game again: it ends with the window.
+    if (m_pView)
+        m_pView->StopReplay();
     if (m_pView && m_pView->IsBusy() && event.CanVeto()) {
         wxMessageBox(kThinkingRefusal, kTitle, wxOK, this);
         event.Veto();

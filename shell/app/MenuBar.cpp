@@ -120,6 +120,7 @@ wxAcceleratorTable CreateExtraAccelerators()
     wxAcceleratorEntry entries[] = {
         wxAcceleratorEntry(wxACCEL_ALT, WXK_BACK, ToWxId(ID_EDIT_UNDO)),
         wxAcceleratorEntry(wxACCEL_CTRL, 'P', ToWxId(ID_STOP_THINKING_KEY)),
+        wxAcceleratorEntry(wxACCEL_NORMAL, WXK_ESCAPE, ToWxId(ID_STOP_THINKING_KEY)),
         wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F1, ToWxId(ID_HELP_INDEXPAGE)),
     };
     return wxAcceleratorTable(static_cast<int>(sizeof(entries) / sizeof(entries[0])), entries);

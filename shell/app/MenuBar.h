@@ -6,5 +6,6 @@ class wxAcceleratorTable;
 
 wxMenuBar* CreateMainMenuBar();
 
-// Keys that no menu label carries: Alt+Backspace (undo), Ctrl+P (stop thinking), F1 (help index).
+// Keys that no menu label carries: Alt+Backspace (undo), Ctrl+P and Escape (stop thinking, or
+// a replay), F1 (help index).
 wxAcceleratorTable CreateExtraAccelerators();

@@ -22,7 +22,10 @@ constexpr float kVersion = 2.5f;
 
 bool CVexilApp::OnInit()
 {
+    // A write to a closed socket, or past the file-size limit, fails with an error that
+    // the writer handles (a lost connection, a full disk) instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     wxInitAllImageHandlers();
     SetAppName("Krelo Checkers");
     SetAppDisplayName("Krelo Checkers");

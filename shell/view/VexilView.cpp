@@ -289,8 +289,13 @@ void CVexilView::JoinSearch()
         m_search.join();
 }
 
+// Stop Thinking! (the button, Ctrl+P and Escape) also stops a replay.
 void CVexilView::StopThinking()
 {
+    if (m_pScene->m_Board.m_bReplaying) {
+        StopReplay();
+        return;
+    }
     if (!m_pScene->m_Board.m_bThinking)
         return;
     m_pScene->m_Board.StopComputerSearch();
@@ -312,6 +317,18 @@ void CVexilView::BeginReplay()
         SetCursor(wxCursor(wxCURSOR_BLANK));  // the mouse is hidden over the replay
         m_replayTimer.Start(kReplayMs);
     }
+}
+
+void CVexilView::StopReplay()
+{
+    if (!m_pScene->m_Board.m_bReplaying)
+        return;
+    m_replayTimer.Stop();
+    if (m_bReady)
+        SetCurrent(*m_pContext);
+    m_pScene->m_Board.StopReplay();
+    SetCursor(wxNullCursor);
+    Redraw();
 }
 
 void CVexilView::OnReplayTimer(wxTimerEvent&)

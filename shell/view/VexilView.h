@@ -34,6 +34,8 @@ public:
     bool IsBusy() const;
     // Tells a network opponent that the program leaves (nothing outside a network game).
     void NotifyClose();
+    // Ends a running replay; the board then shows the game's last position.
+    void StopReplay();
     // Network play: Connect, Close Connection and Chat.
     ViewNetwork& Network() { return *m_pNetwork; }
     // Draws one frame now (nothing before OpenGL is set up).

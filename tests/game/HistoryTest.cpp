@@ -144,6 +144,25 @@ TEST_F(ThreeMoves, ReplayEndedEarlyOrByANewGameLeavesConsistentCounts)
     EXPECT_EQ(host.Steps(), 1);
 }
 
+TEST_F(ThreeMoves, StoppedReplayShowsTheLastPositionAsGoToEnd)
+{
+    b.Undo();
+    b.StopReplay();  // no replay runs: the position shown stays
+    EXPECT_EQ(b.m_nHistoryPos, 2);
+
+    ASSERT_TRUE(b.BeginReplay());
+    b.ReplayStep();
+    b.ReplayStep();
+    b.StopReplay();
+    EXPECT_EQ(b.m_bReplaying, 0);
+    EXPECT_EQ(b.m_nHistoryPos, 3);
+    EXPECT_EQ(b.m_nMoveCount, 3);
+    EXPECT_EQ(host.m_nCurrentMove, 1);
+    EXPECT_NE(host.At("H4"), nullptr);
+    EXPECT_FALSE(b.ReplayStep());
+    EXPECT_EQ(b.IsBusy(), 0);
+}
+
 // A finished game between two players: black took white's last figure.
 struct FinishedGame : ::testing::Test
 {

@@ -1,9 +1,13 @@
 #include "BoardClicks.h"
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
@@ -59,6 +63,14 @@ bool ProjectToWindow(const kcscene::Viewport& view, V world, double& px, double&
     return true;
 }
 
+// A function of the toolkit's GTK, looked up in the running program (the tests build
+// without GTK's headers).
+template <typename Fn>
+Fn Gtk(const char* name)
+{
+    return reinterpret_cast<Fn>(::dlsym(RTLD_DEFAULT, name));
+}
+
 } // namespace
 
 bool PickedSquare(const CScene& scene, wxPoint p, int& x, int& y)
@@ -112,5 +124,43 @@ void ClickCanvas(wxWindow* canvas, wxPoint p)
     mouse.MouseClick(wxMOUSE_BTN_LEFT);
     s_last = screen;
     s_lastTime = std::chrono::steady_clock::now();
+    Pump(30);
+}
+
+void ClickToolButton(wxToolBar* bar, int wxId)
+{
+    ASSERT_NE(bar, nullptr);
+    const int pos = bar->GetToolPos(wxId);
+    ASSERT_GE(pos, 0) << "no button " << wxId;
+    using NthItem = void* (*)(void*, int);
+    using Translate = int (*)(void*, void*, int, int, int*, int*);
+    using Size = int (*)(void*);
+    using Toplevel = void* (*)(void*);
+    using Window = void* (*)(void*);
+    using Origin = int (*)(void*, int*, int*);
+    const auto nthItem = Gtk<NthItem>("gtk_toolbar_get_nth_item");
+    const auto translate = Gtk<Translate>("gtk_widget_translate_coordinates");
+    const auto width = Gtk<Size>("gtk_widget_get_allocated_width");
+    const auto height = Gtk<Size>("gtk_widget_get_allocated_height");
+    const auto toplevel = Gtk<Toplevel>("gtk_widget_get_toplevel");
+    const auto window = Gtk<Window>("gtk_widget_get_window");
+    const auto origin = Gtk<Origin>("gdk_window_get_origin");
+    ASSERT_TRUE(nthItem && translate && width && height && toplevel && window && origin);
+
+    // The button's centre in its top-level window, and that window on the screen.
+    void* item = nthItem(bar->GTKGetToolbar(), pos);
+    ASSERT_NE(item, nullptr);
+    void* top = toplevel(item);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(translate(item, top, width(item) / 2, height(item) / 2, &x, &y));
+    int ox = 0;
+    int oy = 0;
+    origin(window(top), &ox, &oy);
+
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(wxPoint(ox + x, oy + y));
+    Pump(30);
+    mouse.MouseClick(wxMOUSE_BTN_LEFT);
     Pump(30);
 }

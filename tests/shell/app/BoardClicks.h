@@ -1,9 +1,11 @@
-// Board squares as window pixels, and clicks on them with the system's own mouse (XTEST).
+// Board squares as window pixels, and clicks on them and on toolbar buttons with the
+// system's own mouse (XTEST).
 #pragma once
 
 #include <wx/gdicmn.h>
 
 class CScene;
+class wxToolBar;
 class wxWindow;
 
 // The canvas pixel (origin top left) that shows square (x, y), a little off the square's
@@ -17,3 +19,6 @@ bool PickedSquare(const CScene& scene, wxPoint p, int& x, int& y);
 
 // Moves the pointer onto canvas pixel p and clicks the left button there.
 void ClickCanvas(wxWindow* canvas, wxPoint p);
+
+// Moves the pointer onto the toolbar's button of that toolkit id and clicks it.
+void ClickToolButton(wxToolBar* bar, int wxId);
