@@ -310,7 +310,10 @@ void NetSession::PollClient()
     m_pConnection->Poll(received, kMaxQueuedPackages);
     m_bPackageCame = m_bPackageCame || !received.empty();
     QueuePackages(received);
-    if (m_pConnection->GetState() != NetConnection::State::Failed || m_pConnection->HasWaitingPackage())
+    // A failure waits until the owner has handled what came before it: after a closing
+    // package there is nothing to come back to.
+    if (m_pConnection->GetState() != NetConnection::State::Failed || m_pConnection->HasWaitingPackage() ||
+        !m_events.empty())
         return;
     const NetConnection::Failure failure = m_pConnection->GetFailure();
     if (failure == NetConnection::Failure::Protocol) {
