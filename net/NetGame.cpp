@@ -83,6 +83,7 @@ void NetGame::HandleEvent(const NetEvent& event)
         StateChanged();
         break;
     case NetEvent::Kind::Connected:
+        m_colorStep = ColorStep::BeforeHello;
         if (event.bReconnect) {
             m_scene.m_bNetGame = 1;
         } else {
@@ -105,9 +106,12 @@ void NetGame::HandleEvent(const NetEvent& event)
         break;
     }
     case NetEvent::Kind::ConnectionLost:
-        // The server goes on listening for the client to come back; a client whose server
-        // ended the stream connects again with its next package. The game stays on.
-        StateChanged();
+        OnConnectionLost();
+        break;
+    case NetEvent::Kind::Refused:
+        m_host.ShowMessage("A program at " + event.strText +
+                           " tried to connect and was turned away: the game is held for the opponent at " +
+                           m_session.PeerAddress() + ".");
         break;
     case NetEvent::Kind::ProtocolError:
         CloseConnection();
@@ -127,7 +131,7 @@ void NetGame::OnServerReceive(const CPkg& pkg)
 {
     const int nType = pkg.Type();
     if (nType == PKG_HELLO || nType == PKG_CHAT) {
-        m_host.ShowChatLine(WireToUtf8(pkg.m_strText));
+        ShowReceivedLine(pkg);
         m_scene.m_bNetGame = 1;
         StateChanged();
     }
@@ -164,13 +168,15 @@ void NetGame::OnClientReceive(const CPkg& pkg)
     switch (nType) {
     case PKG_HELLO:
         SendText(PKG_HELLO, HelloText());
+        if (m_colorStep == ColorStep::BeforeHello)
+            m_colorStep = ColorStep::Expected;
         m_scene.m_bNetGame = 1;
         ResetLastReceived();
-        m_host.ShowChatLine(WireToUtf8(pkg.m_strText));
+        ShowReceivedLine(pkg);
         StateChanged();
         break;
     case PKG_CHAT:
-        m_host.ShowChatLine(WireToUtf8(pkg.m_strText));
+        ShowReceivedLine(pkg);
         break;
     case PKG_COLOR:
         OnColor(pkg);
@@ -204,8 +210,26 @@ void NetGame::AnswerHelloWithColor(const CPkg& hello)
     Send(color);
 }
 
+void NetGame::ShowReceivedLine(const CPkg& pkg)
+{
+    m_host.ShowChatLine(WireToShownLine(pkg.m_strText));
+}
+
 void NetGame::OnColor(const CPkg& pkg)
 {
+    // Only the server settles the colours, and only in the hand-shake: a colour package at
+    // any other time would let the opponent move with this side's figures.
+    if (m_bServer) {
+        RefuseAndClose("colour package", "the colours are settled by this side, the server");
+        return;
+    }
+    if (m_colorStep != ColorStep::Expected) {
+        RefuseAndClose("colour package", m_colorStep == ColorStep::BeforeHello
+                                             ? "it came before the hello"
+                                             : "the colours were settled already");
+        return;
+    }
+    m_colorStep = ColorStep::Settled;
     // The server says its own colour; this side takes the other.
     if (pkg.m_strText == nettext::kWhite) {
         m_scene.m_nCurrentMove = 1;
@@ -228,9 +252,10 @@ void NetGame::OnMove(const CPkg& pkg)
     const RemoteMoveResult r =
         ApplyRemoteMove(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3));
     if (!r.bApplied) {
-        RefuseAndClose(r.strReason);
+        RefuseAndClose("move", r.strReason);
         return;
     }
+    m_colorStep = ColorStep::Settled;
     m_pkgLastReceived = pkg;
     m_scene.Render();
     m_scene.m_bWaitOpponent = 0;
@@ -257,7 +282,20 @@ void NetGame::OnClose()
     m_host.ShowMessage(nettext::kOpponentClosed);
 }
 
-void NetGame::RefuseAndClose(const std::string& strWhy)
+void NetGame::OnConnectionLost()
+{
+    // The server keeps listening. During a game the peer may come back from its address;
+    // before one, the next connection from anywhere is taken.
+    if (m_scene.m_bNetGame) {
+        StateChanged();
+        m_host.ShowMessage(nettext::kConnectionLost);
+    } else {
+        m_session.ReleasePeer();
+        StateChanged();
+    }
+}
+
+void NetGame::RefuseAndClose(const std::string& strWhat, const std::string& strWhy)
 {
     // The opponent is told, as on a close of our own, then everything is closed.
     CPkg pkg;
@@ -265,7 +303,7 @@ void NetGame::RefuseAndClose(const std::string& strWhy)
     if (m_session.HasConnection() && Send(pkg))
         m_session.Flush(kCloseFlushMs);
     CloseConnection();
-    m_host.ShowMessage("The opponent's move is refused: " + strWhy + ".\nThe connection is closed.");
+    m_host.ShowMessage("The opponent's " + strWhat + " is refused: " + strWhy + ".\nThe connection is closed.");
 }
 
 void NetGame::ResetLastReceived()
@@ -303,6 +341,7 @@ std::string NetGame::HelloText()
 void NetGame::SendMove(int nFromX, int nFromY, int nToX, int nToY)
 {
     m_scene.m_bWaitOpponent = 1;
+    m_colorStep = ColorStep::Settled;
     CPkg pkg;
     pkg.m_byType = PKG_MOVE;
     pkg.m_byData[0] = uint8_t(nFromX);

@@ -7,6 +7,12 @@
 // plays received moves on the board after checking them (ApplyRemoteMove). What it needs
 // of the window (chat lines, messages, questions, the clocks) goes through INetGameHost.
 //
+// What the opponent's program sends is checked before anything changes: a move must be
+// legal (see RemoteMove.h), and the colours are settled once per connection, by the
+// server's colour package in answer to the client's hello before the first move; any other
+// colour package is refused like an illegal move. Received texts reach the chat window as
+// one whole line each, control characters shown as a visible substitute (WireToShownLine).
+//
 // The application calls Poll regularly on the user-interface thread (a timer of about
 // 50 ms, or when one of Fds() becomes readable). Poll never blocks and never runs inside
 // itself: a message box opened by a handler may let the timer fire again, which then
@@ -33,6 +39,8 @@ constexpr const char* kConnectingOpponent = "Connecting Opponent...";
 constexpr const char* kConnectionFailed = "Connection Failed. Do You want to try again?";
 constexpr const char* kWhite = "WHITE";
 constexpr const char* kBlack = "BLACK";
+constexpr const char* kConnectionLost =
+    "The connection to the opponent was lost.\nThe game goes on when the opponent's program connects again.";
 } // namespace nettext
 
 class NetGame : public ISceneNetwork
@@ -99,10 +107,12 @@ private:
     void OnMove(const CPkg& pkg);
     void OnNewGame();
     void OnColor(const CPkg& pkg);
+    void ShowReceivedLine(const CPkg& pkg);
+    void OnConnectionLost();
     void OnClose();
     void AnswerHelloWithColor(const CPkg& hello);
     void ResetLastReceived();
-    void RefuseAndClose(const std::string& strWhy);
+    void RefuseAndClose(const std::string& strWhat, const std::string& strWhy);
     bool Send(const CPkg& pkg);
     bool SendText(uint8_t nType, const std::string& strWire);
     std::string HelloText();
@@ -113,4 +123,13 @@ private:
     INetGameHost& m_host;
     NetSession m_session;
     bool m_bInPoll = false;
+
+    // Client: where the current connection stands with its colour package.
+    enum class ColorStep
+    {
+        BeforeHello,  // no hello answered yet on this connection
+        Expected,     // the hello was answered; the colour may come (once, before a move)
+        Settled,      // the colour came, or a move was made: no colour package any more
+    };
+    ColorStep m_colorStep = ColorStep::BeforeHello;
 };

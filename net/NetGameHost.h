@@ -18,7 +18,8 @@ public:
     virtual void ResetClocks() = 0;
 
     // A chat line (a hello or a chat chunk) arrived: the chat window keeps what is being
-    // typed, appends the line on a new line, shows itself and scrolls to its end.
+    // typed, appends the line on a new line, shows itself and scrolls to its end. The line
+    // holds no control character (see WireToShownLine).
     virtual void ShowChatLine(const std::string& strLine) = 0;
 
     // The program's ordinary message box (program title, OK button).

@@ -50,6 +50,7 @@ void NetSession::BeginConnect()
     }
     m_pConnection = std::make_unique<NetConnection>(std::move(socket), !bDone);
     m_clientState = ClientState::Connecting;
+    m_bPackageCame = false;
     m_connectDeadline = std::chrono::steady_clock::now() + m_connectTimeout;
 }
 
@@ -70,21 +71,33 @@ void NetSession::RetryConnect()
         BeginConnect();
 }
 
+void NetSession::KeepUnsent()
+{
+    if (!m_pConnection)
+        return;
+    // What arrived before the failure is still handled; what did not go out goes again.
+    std::deque<CPkg> received;
+    m_pConnection->Poll(received, std::numeric_limits<size_t>::max());
+    QueuePackages(received);
+    // Those are older than any package kept already.
+    std::vector<CPkg> unsent = m_pConnection->TakeUnsent();
+    unsent.insert(unsent.end(), std::make_move_iterator(m_pending.begin()), std::make_move_iterator(m_pending.end()));
+    m_pending = std::move(unsent);
+}
+
 void NetSession::BeginReconnect()
 {
-    if (m_pConnection) {
-        // What arrived before the failure is still handled; what did not go out goes again.
-        std::deque<CPkg> received;
-        m_pConnection->Poll(received, std::numeric_limits<size_t>::max());
-        QueuePackages(received);
-        // Those are older than any package kept already.
-        std::vector<CPkg> unsent = m_pConnection->TakeUnsent();
-        unsent.insert(unsent.end(), std::make_move_iterator(m_pending.begin()),
-                      std::make_move_iterator(m_pending.end()));
-        m_pending = std::move(unsent);
-    }
+    KeepUnsent();
     m_bReconnect = true;
     BeginConnect();
+}
+
+void NetSession::ReleasePeer()
+{
+    if (m_role != Role::Server || m_pConnection)
+        return;
+    m_strPeerAddress.clear();
+    m_bRefusalTold = false;
 }
 
 void NetSession::CloseClient()
@@ -111,6 +124,8 @@ void NetSession::Close()
     m_bReconnect = false;
     m_pending.clear();
     m_events.clear();
+    m_strPeerAddress.clear();
+    m_bRefusalTold = false;
     m_role = Role::None;
 }
 
@@ -138,11 +153,6 @@ bool NetSession::Send(const CPkg& pkg)
         if (!bWasOpen)
             m_pending.push_back(pkg);
         BeginReconnect();  // the package goes again on the new connection
-        return true;
-    }
-    if (m_clientState == ClientState::Ended) {
-        m_pending.push_back(pkg);
-        BeginReconnect();
         return true;
     }
     if (m_bReconnect) {
@@ -197,20 +207,45 @@ void NetSession::DoIo()
         PollClient();
 }
 
-void NetSession::PollServer()
+void NetSession::AcceptWaiting()
 {
-    // One new connection a round, so the owner greets it before the next one comes.
-    bool bWouldBlock = false;
-    std::string error;
-    NetSocket accepted = Accept(m_listener, bWouldBlock, error);
-    if (accepted.IsOpen()) {
+    // Those from other addresses are turned away as they come; the first from the peer's
+    // address (or any, while nobody holds the server) is taken, one a round, so the owner
+    // greets it before the next one comes. A flood waits in the backlog for later rounds.
+    for (int i = 0; i < kMaxAcceptsPerRound; ++i) {
+        bool bWouldBlock = false;
+        std::string error;
+        NetSocket accepted = Accept(m_listener, bWouldBlock, error);
+        if (!accepted.IsOpen())
+            return;
+        const std::string strFrom = accepted.PeerAddress();
+        if (strFrom.empty())
+            continue;  // gone already
+        if (!m_strPeerAddress.empty() && strFrom != m_strPeerAddress) {
+            accepted.Close();
+            if (!m_bRefusalTold) {
+                m_bRefusalTold = true;
+                NetEvent event;
+                event.kind = NetEvent::Kind::Refused;
+                event.strText = strFrom;
+                m_events.push_back(std::move(event));
+            }
+            continue;
+        }
         if (m_pConnection)
             m_pConnection->Shutdown();
         m_pConnection = std::make_unique<NetConnection>(std::move(accepted), false);
+        m_strPeerAddress = strFrom;
         NetEvent event;
         event.kind = NetEvent::Kind::Accepted;
         m_events.push_back(std::move(event));
+        return;
     }
+}
+
+void NetSession::PollServer()
+{
+    AcceptWaiting();
     if (!m_pConnection)
         return;
     std::deque<CPkg> received;
@@ -247,6 +282,7 @@ void NetSession::PollClient()
         }
         m_clientState = ClientState::Open;
         const bool bReconnect = m_bReconnect;
+        m_bReconnected = bReconnect;
         if (bReconnect) {
             std::vector<CPkg> toSend;
             toSend.swap(m_pending);
@@ -266,28 +302,34 @@ void NetSession::PollClient()
         event.kind = NetEvent::Kind::Connected;
         event.bReconnect = bReconnect;
         m_events.push_back(std::move(event));
+        m_bPackageCame = !received.empty();
         QueuePackages(received);
         return;
     }
 
     m_pConnection->Poll(received, kMaxQueuedPackages);
+    m_bPackageCame = m_bPackageCame || !received.empty();
     QueuePackages(received);
-    if (m_pConnection->GetState() != NetConnection::State::Failed || m_pConnection->HasWaitingPackage())
+    // A failure waits until the owner has handled what came before it: after a closing
+    // package there is nothing to come back to.
+    if (m_pConnection->GetState() != NetConnection::State::Failed || m_pConnection->HasWaitingPackage() ||
+        !m_events.empty())
         return;
     const NetConnection::Failure failure = m_pConnection->GetFailure();
-    if (failure == NetConnection::Failure::Protocol || failure == NetConnection::Failure::Ended) {
+    if (failure == NetConnection::Failure::Protocol) {
         NetEvent event;
-        event.kind = failure == NetConnection::Failure::Protocol ? NetEvent::Kind::ProtocolError
-                                                                 : NetEvent::Kind::ConnectionLost;
+        event.kind = NetEvent::Kind::ProtocolError;
         event.strText = m_pConnection->GetError();
         m_events.push_back(std::move(event));
-        if (failure == NetConnection::Failure::Ended) {
-            // Kept (with what it could not send) until the next package connects again.
-            m_clientState = ClientState::Ended;
-        } else {
-            m_pConnection.reset();
-            m_clientState = ClientState::Idle;
-        }
+        m_pConnection.reset();
+        m_clientState = ClientState::Idle;
+        return;
+    }
+    if (failure == NetConnection::Failure::Ended && !m_bPackageCame) {
+        // Turned away (or replaced) before the server said anything: the user decides.
+        KeepUnsent();
+        m_bReconnect = m_bReconnected;
+        ConnectFailed("the server ended the connection before it sent anything");
         return;
     }
     BeginReconnect();

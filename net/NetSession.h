@@ -1,12 +1,17 @@
 // NetSession: the transport of a network game, for either role, without any window.
 //
-// The server listens on a port and holds one accepted connection; every new connection
-// replaces the current one, and the listener stays open for the whole game (a client that
-// lost its connection comes back this way). The client connects to the server; when a
-// read or a write fails it connects again by itself and first sends the packages that did
-// not get through. When the server merely ended the stream (it took another connection,
-// or its program went away) the client waits: its next package connects again, so two
-// clients of one server never take the connection from each other in a loop.
+// The server listens on a port and holds one accepted connection. While a peer is
+// connected, and after its connection was lost until the owner lets it go (ReleasePeer),
+// the server belongs to that peer: a new connection from the peer's address replaces the
+// current one (a client that lost its connection comes back this way), a connection from
+// any other address is closed at once. The listener stays open for the whole game.
+//
+// The client connects to the server; when a read or a write fails, or the server ends the
+// stream, it connects again by itself and first sends the packages that did not get
+// through. A server that ends the stream before a single package came on it has turned
+// this client away (or taken another connection from the same address): the client then
+// does not come back by itself but reports ConnectFailed, so two clients of one server
+// never take the connection from each other in a loop.
 //
 // Nothing blocks: the owner calls NextEvent regularly (a short timer or a wake-up on the
 // sockets), and each call does the work that can be done now and hands out what happened,
@@ -29,11 +34,14 @@ struct NetEvent
     enum class Kind
     {
         Accepted,       // server: a new connection was accepted (it replaced the old one)
+        Refused,        // server: a connection from another address than the peer's (strText)
+                        // was closed at once; told once while the peer holds the server
         Connected,      // client: the connection stands (bReconnect: after a failure)
-        ConnectFailed,  // client: connecting failed (strText); call RetryConnect or CloseClient
+        ConnectFailed,  // client: connecting failed, or the server turned this client away
+                        // (strText); call RetryConnect or CloseClient
         Package,        // a package arrived on the current connection
-        ConnectionLost, // server: the accepted connection failed (strText); still listening.
-                        // client: the server ended the stream; the next Send connects again
+        ConnectionLost, // server: the accepted connection failed or its stream ended
+                        // (strText); still listening, and still the peer's
         ProtocolError,  // the peer sent bytes that are no package (strText); connection dropped
     };
     Kind kind = Kind::Package;
@@ -69,6 +77,12 @@ public:
     // After ConnectFailed: tries the same address again.
     void RetryConnect();
 
+    // Server: the peer whose connection was lost no longer holds the server; the next
+    // connection, from any address, is taken. Nothing changes while it is connected.
+    void ReleasePeer();
+    // Server: the address of the peer that holds the server; empty when none does.
+    const std::string& PeerAddress() const { return m_strPeerAddress; }
+
     // Client: drops the connection and any attempt, and forgets the packages waiting to be
     // sent again. The role becomes None.
     void CloseClient();
@@ -77,9 +91,8 @@ public:
     void Close();
 
     // Sends a package on the current connection. Server: only when a connection is open.
-    // Client: while connected; during a reconnection, or after the server ended the stream
-    // (which starts one), it is kept to be sent once the connection stands again. False
-    // when the package was dropped (no connection).
+    // Client: while connected; during a reconnection it is kept to be sent once the
+    // connection stands again. False when the package was dropped (no connection).
     bool Send(const CPkg& pkg);
 
     // Gives the queued packages up to nMs milliseconds to go out (before closing).
@@ -105,6 +118,8 @@ public:
 
     // Whole packages held back at once before reading pauses.
     static constexpr size_t kMaxQueuedPackages = 64;
+    // Waiting connections taken (or turned away) at most in one round.
+    static constexpr int kMaxAcceptsPerRound = 16;
 
 private:
     enum class ClientState
@@ -113,7 +128,6 @@ private:
         Connecting,
         WaitingAnswer,  // a connect failed; the owner decides whether to try again
         Open,
-        Ended,          // the server ended the stream; the next Send connects again
     };
 
     void DoIo();
@@ -123,12 +137,18 @@ private:
     void ConnectFailed(std::string strWhy);
     void BeginReconnect();
     void QueuePackages(std::deque<CPkg>& received);
+    void KeepUnsent();
+    void AcceptWaiting();
 
     Role m_role = Role::None;
     NetSocket m_listener;
     std::unique_ptr<NetConnection> m_pConnection;  // server: accepted; client: connecting or connected
     ClientState m_clientState = ClientState::Idle;
     bool m_bReconnect = false;  // the client is rebuilding a connection that failed
+    bool m_bReconnected = false;    // client: the current connection was made by a reconnection
+    bool m_bPackageCame = false;    // client: a package arrived on the current connection
+    std::string m_strPeerAddress;   // server: the peer that holds the server (see ReleasePeer)
+    bool m_bRefusalTold = false;    // server: a refused connection was reported for this peer
     std::string m_strAddress;
     uint16_t m_nPort = 0;
     std::vector<CPkg> m_pending;  // client: sent again once a reconnection stands

@@ -69,6 +69,18 @@ uint16_t NetSocket::LocalPort() const
     return ntohs(addr.sin_port);
 }
 
+std::string NetSocket::PeerAddress() const
+{
+    sockaddr_in addr{};
+    socklen_t len = sizeof addr;
+    if (m_fd < 0 || ::getpeername(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || addr.sin_family != AF_INET)
+        return std::string();
+    char szText[INET_ADDRSTRLEN] = {};
+    if (!::inet_ntop(AF_INET, &addr.sin_addr, szText, sizeof szText))
+        return std::string();
+    return szText;
+}
+
 void IgnoreSigPipe()
 {
     static const bool bDone = [] {

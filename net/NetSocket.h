@@ -28,6 +28,8 @@ public:
 
     // The local port (after bind or connect); 0 when unknown.
     uint16_t LocalPort() const;
+    // The IPv4 address of the other end of a connection, dotted; empty when unknown.
+    std::string PeerAddress() const;
 
 private:
     int m_fd = -1;

@@ -106,6 +106,20 @@ std::string WireToUtf8(const std::string& strWire)
     return out;
 }
 
+std::string WireToShownLine(const std::string& strWire)
+{
+    std::string out;
+    out.reserve(strWire.size());
+    for (char c : strWire) {
+        const char32_t cp = ByteToCodePoint(uint8_t(c));
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0))
+            out += kShownControl;
+        else
+            AppendUtf8(out, cp);
+    }
+    return out;
+}
+
 std::string Utf16LeToWire(const uint8_t* pUnits, size_t nUnits)
 {
     std::string out;

@@ -15,5 +15,14 @@ std::string Utf8ToWire(const std::string& strUtf8);
 // Wire bytes to UTF-8.
 std::string WireToUtf8(const std::string& strWire);
 
+// What stands in the chat window for a control character received from the peer: U+FFFD,
+// the replacement character (UTF-8). No byte of the wire converts to it otherwise.
+constexpr const char* kShownControl = "\xEF\xBF\xBD";
+
+// A text received from the peer as the chat window shows it: wire bytes to UTF-8, every
+// control character (the bytes below 0x20 and 0x7F, and the five bytes that stand for
+// control code points) as kShownControl, so that the text is always one whole line.
+std::string WireToShownLine(const std::string& strWire);
+
 // nUnits 16-bit units of UTF-16 (little-endian) to wire bytes, one byte per character.
 std::string Utf16LeToWire(const uint8_t* pUnits, size_t nUnits);

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include "RawPeer.h"
 #include "net/NetSession.h"
 
 namespace {
@@ -142,31 +143,41 @@ TEST(Session, ClientComesBackAndSendsWhatFailed)
     ASSERT_TRUE(PollUntil(p.server, p.client, [&] { return p.client.Packages().size() == 1; }));
 }
 
-TEST(Session, ClientWhoseServerEndedTheStreamComesBackWithItsNextPackage)
+TEST(Session, ClientWhoseServerEndedTheStreamConnectsAgainAtOnce)
 {
     Pair p;
-    // Another connection replaces the client's: the server ends the client's stream.
-    std::string error;
-    bool bDone = false;
-    NetSocket other = StartConnect("127.0.0.1", p.nPort, bDone, error);
+    ASSERT_TRUE(p.server.session.Send(Chat("welcome")));
+    ASSERT_TRUE(PollUntil(p.server, p.client, [&] { return p.client.Packages().size() == 1; }));
+    // Another connection from the client's address replaces it; the server ends the
+    // client's stream, and the client comes back by itself, with nothing to send.
+    RawPeer other;
+    ASSERT_TRUE(other.Connect(p.nPort));
     ASSERT_TRUE(PollUntil(p.server, p.client, [&] {
-        return p.server.Count(Kind::Accepted) == 2 && p.client.Count(Kind::ConnectionLost) == 1;
+        other.Pump();
+        return p.server.Count(Kind::Accepted) == 3 && p.client.Count(Kind::Connected) == 2 && other.m_bEnded;
     }));
-    // The client does not take the connection back by itself.
-    for (int i = 0; i < 20; ++i) {
-        p.server.Poll();
-        p.client.Poll();
-        ::poll(nullptr, 0, 2);
-    }
-    EXPECT_EQ(p.server.Count(Kind::Accepted), 2);
-    EXPECT_FALSE(p.client.session.HasConnection());
-
-    // Its next package does, and arrives.
-    EXPECT_TRUE(p.client.session.Send(Chat("still here")));
+    EXPECT_TRUE(p.client.events.back().bReconnect);
+    EXPECT_EQ(p.client.Count(Kind::ConnectFailed), 0);
+    EXPECT_EQ(p.client.Count(Kind::ConnectionLost), 0);
+    ASSERT_TRUE(p.client.session.Send(Chat("still here")));
     ASSERT_TRUE(PollUntil(p.server, p.client, [&] { return p.server.Packages().size() == 1; }));
-    EXPECT_EQ(p.server.Count(Kind::Accepted), 3);
     EXPECT_EQ(p.server.Packages()[0].m_strText, "still here");
-    EXPECT_TRUE(p.client.session.HasConnection());
+}
+
+TEST(Session, ClientTurnedAwayBeforeAnyPackageLeavesTheNextTryToItsOwner)
+{
+    RawPeer server;
+    const uint16_t nPort = server.Listen();
+    ASSERT_NE(nPort, 0);
+    Side client, none;
+    client.session.StartClient("127.0.0.1", nPort);
+    ASSERT_TRUE(PollUntil(client, none, [&] { return server.AcceptWaiting(); }));
+    server.Close();
+    ASSERT_TRUE(PollUntil(client, none, [&] { return client.Count(Kind::ConnectFailed) == 1; }));
+    EXPECT_FALSE(client.events.back().bReconnect);
+    EXPECT_TRUE(client.session.Fds().empty());  // no attempt of its own
+    client.session.RetryConnect();
+    ASSERT_TRUE(PollUntil(client, none, [&] { return server.AcceptWaiting(); }));
 }
 
 TEST(Session, RefusedConnectIsReportedEachTime)

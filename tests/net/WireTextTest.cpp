@@ -26,6 +26,21 @@ TEST(WireText, ConvertsWhatTheWireCanCarry)
     EXPECT_EQ(Utf16LeToWire(units, 5), "A\x80??");
 }
 
+TEST(WireText, AReceivedTextShowsWithoutControlCharacters)
+{
+    // Every byte: the control ones (below 0x20, 0x7F, and those that stand for the control
+    // code points 0x80 to 0x9F) become U+FFFD, every other one converts as usual.
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const std::string one(1, char(b));
+        const std::string utf8 = WireToUtf8(one);
+        const bool bC1 = utf8.size() == 2 && uint8_t(utf8[0]) == 0xC2 && uint8_t(utf8[1]) < 0xA0;
+        const bool bControl = b < 0x20 || b == 0x7F || bC1;
+        EXPECT_EQ(WireToShownLine(one), bControl ? std::string(kShownControl) : utf8);
+    }
+    EXPECT_EQ(WireToShownLine(std::string("a\0b\r\nc", 6)), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD" "c");
+}
+
 TEST(ChatText, LinesAreCutIntoChunksOfFortyCharacters)
 {
     EXPECT_EQ(ChatChunks("Player : hi"), (std::vector<std::string>{"Player : hi"}));

@@ -17,6 +17,7 @@
 #include "AppFixture.h"
 #include "GuiTest.h"
 #include "NetTestHost.h"
+#include "RawPeer.h"
 #include "game/CScene.h"
 #include "net/dialogs/CChatDlg.h"
 #include "net/dialogs/CConnectDlg.h"
@@ -352,4 +353,29 @@ TEST_F(NetworkGuiTest, PlayersAndColoursStayWhileTheConnectionIsOpen)
     MenuCommand(ID_FILE_NEW);
     EXPECT_TRUE(MenuItemEnabled(ID_SETTINGS_ONEPLAYER));
     EXPECT_TRUE(MenuItemEnabled(ID_SELECTGAMECOLOR_BLACK));
+}
+
+// A peer that writes its own bytes sends texts with control characters: each package is
+// one line in the chat window, shown whole, and the history is what the window shows.
+TEST_F(NetworkGuiTest, ControlCharactersFromThePeerShowAsOneWholeLine)
+{
+    ASSERT_TRUE(Network().Net().StartServer("127.0.0.1", 0));
+    RawPeer peer;
+    ASSERT_TRUE(peer.Connect(Network().Net().Session().ListenPort()));
+    ASSERT_TRUE(WaitFor([&] {
+        peer.Pump();
+        return peer.Got(PKG_HELLO);
+    }));
+    ASSERT_TRUE(peer.Send(WireBytes(PKG_HELLO, std::string("Peer\0 : Connected! Start to play...", 35))));
+    ASSERT_TRUE(peer.Send(WireBytes(PKG_CHAT, "\r\nServer : I resign\x1B")));
+    CChatDlg* chat = ChatWindow();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return chat->m_strHistory.Freq('\n') == 2; }));
+    const wxString shown = wxString::FromUTF8("\xEF\xBF\xBD");
+    EXPECT_EQ(chat->m_strHistory,
+              "\nPeer" + shown + " : Connected! Start to play...\n" + shown + shown + "Server : I resign" + shown);
+    EXPECT_EQ(chat->m_editHistory->GetValue(), chat->m_strHistory);
+    EXPECT_EQ(chat->m_editHistory->GetNumberOfLines(), 3);
+    EXPECT_TRUE(Scene().m_bNetGame);
+    Network().Net().CloseConnection();
 }

@@ -1,0 +1,370 @@
+// The program's network side against a hostile peer that writes the wire's bytes itself
+// (RawPeer), in both roles, over loopback: packages that would bend the game are refused
+// and leave the board, the move list and the colours as they were; received texts show as
+// one whole line each; only the peer's address may take the server over; a peer that
+// vanishes is noticed when it happens.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <poll.h>
+
+#include "NetTestHost.h"
+#include "RawPeer.h"
+
+namespace {
+
+const char* const kPeerHello = "Peer : Connected! Start to play...";
+const std::string kShown = "\xEF\xBF\xBD";  // U+FFFD, what a control character shows as
+
+enum class Role
+{
+    Server,  // the program is the server; the peer connects to it
+    Client,  // the program is the client; the peer is its server
+};
+
+const char* RoleName(Role role)
+{
+    return role == Role::Server ? "program is server" : "program is client";
+}
+
+// Polls the program and pumps the peers until cond holds or nMs milliseconds have passed.
+bool Until(NetTestHost& program, std::initializer_list<RawPeer*> peers, const std::function<bool()>& cond,
+           int nMs = 5000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
+    for (;;) {
+        program.m_Net.Poll();
+        for (RawPeer* p : peers)
+            p->Pump();
+        if (cond())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        ::poll(nullptr, 0, 1);
+    }
+}
+
+// What a refusal must leave as it was.
+struct GameState
+{
+    std::vector<FigureAt> figures;
+    std::vector<std::string> lines;
+    int nPlayerColor, nCurrentMove;
+    size_t nViews;
+    bool operator==(const GameState&) const = default;
+};
+
+GameState StateOf(const NetTestHost& h)
+{
+    GameState s{h.Figures(), {}, h.m_nPlayerColor, h.m_nCurrentMove, h.m_views.size()};
+    for (int i = 0; i < h.Lines(); ++i)
+        s.lines.push_back(h.Line(i));
+    return s;
+}
+
+// The program plays black in both roles; the peer plays white.
+struct HostileGame
+{
+    Role role;
+    NetTestHost program;
+    RawPeer peer;
+    uint16_t nPort = 0;
+
+    explicit HostileGame(Role r) : role(r), program(r == Role::Server ? 1 : 0, "Prog") {}
+
+    bool Poll(const std::function<bool()>& cond, int nMs = 5000) { return Until(program, {&peer}, cond, nMs); }
+
+    // Listening or connecting, until the peer has its connection.
+    bool Open()
+    {
+        if (role == Role::Server) {
+            if (!program.m_Net.StartServer("127.0.0.1", 0))
+                return false;
+            nPort = program.m_Net.Session().ListenPort();
+            return peer.Connect(nPort) && Poll([&] { return peer.Got(PKG_HELLO); });
+        }
+        nPort = peer.Listen();
+        program.m_Net.StartClient("127.0.0.1", nPort);
+        return Poll([&] { return peer.m_nAccepted == 1 || peer.AcceptWaiting(); });
+    }
+
+    // The rest of the hand-shake, with the peer's hello text.
+    bool HandShake(const std::string& strHello = kPeerHello)
+    {
+        if (!Open() || !peer.Send(WireBytes(PKG_HELLO, strHello)))
+            return false;
+        if (role == Role::Server)
+            return Poll([&] { return peer.Got(PKG_COLOR) && program.m_bNetGame; });
+        return Poll([&] { return peer.Got(PKG_HELLO); }) && peer.Send(WireBytes(PKG_COLOR, "WHITE")) &&
+               Poll([&] { return !program.m_views.empty(); });
+    }
+
+    // White's C3 - D4 from the peer, played on the program's board.
+    bool Opening()
+    {
+        return peer.Send(WireMove(2, 2, 3, 3)) && Poll([&] { return program.Lines() == 1; });
+    }
+};
+
+// ---- Refusals ---------------------------------------------------------------------------------
+
+TEST(HostilePeer, WhatWouldBendTheGameIsRefusedAndChangesNothing)
+{
+    enum class Outcome
+    {
+        Refused,   // a message saying what came, the closing package, the connection closed
+        Protocol,  // no package at all: a message, the connection closed
+        Lost,      // the stream ended inside a package: the lost-connection road
+    };
+    struct Case
+    {
+        const char* pszName;
+        std::vector<Role> roles;
+        bool bHandShake;  // the hand-shake first (else the bytes follow the connect)
+        bool bOpening;    // white's C3 - D4 first
+        std::vector<std::vector<uint8_t>> packages;
+        Outcome outcome;
+        const char* pszSaid;  // a part of the message
+    };
+    const std::vector<Role> both{Role::Server, Role::Client};
+    const std::vector<uint8_t> huge{0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00};  // 65536 characters
+    const std::vector<uint8_t> cut{0x05, 'a', 'b'};
+    const std::vector<Case> cases{
+        // Colour packages outside the hand-shake; H6 - G5 would be a black move after the switch.
+        {"colour in mid-game", both, true, true, {WireBytes(PKG_COLOR, "BLACK"), WireMove(7, 5, 6, 4)},
+         Outcome::Refused, "colour"},
+        {"colour to the server", {Role::Server}, true, false, {WireBytes(PKG_COLOR, "WHITE")}, Outcome::Refused,
+         "colour"},
+        {"second colour", {Role::Client}, true, false, {WireBytes(PKG_COLOR, "BLACK")}, Outcome::Refused, "colour"},
+        {"colour before the hello", {Role::Client}, false, false, {WireBytes(PKG_COLOR, "BLACK")},
+         Outcome::Refused, "colour"},
+        // Moves.
+        {"no such move", both, true, false, {WireMove(2, 2, 4, 4)}, Outcome::Refused, "move"},
+        {"out of turn", both, true, true, {WireMove(6, 2, 7, 3)}, Outcome::Refused, "move"},
+        {"other colour", both, true, false, {WireMove(5, 5, 4, 4)}, Outcome::Refused, "move"},
+        {"off the board", both, true, false, {WireMove(2, 2, 3, 8)}, Outcome::Refused, "move"},
+        // Bytes that are no package.
+        {"huge length", both, true, true, {huge}, Outcome::Protocol, "protocol"},
+        {"truncated package", both, true, true, {cut}, Outcome::Lost, ""},
+    };
+    for (const Case& c : cases) {
+        for (Role role : c.roles) {
+            SCOPED_TRACE(std::string(c.pszName) + ", " + RoleName(role));
+            HostileGame g(role);
+            ASSERT_TRUE(c.bHandShake ? g.HandShake() : g.Open());
+            if (c.bOpening) {
+                ASSERT_TRUE(g.Opening());
+            }
+            const GameState before = StateOf(g.program);
+            const int nNetGame = g.program.m_bNetGame;
+            for (const auto& bytes : c.packages)
+                ASSERT_TRUE(g.peer.Send(bytes));
+            if (c.outcome == Outcome::Lost)
+                g.peer.Close();
+
+            NetTestHost& p = g.program;
+            switch (c.outcome) {
+            case Outcome::Refused:
+            case Outcome::Protocol:
+                ASSERT_TRUE(g.Poll([&] { return !p.m_messages.empty() && g.peer.m_bEnded; }));
+                EXPECT_NE(p.m_messages[0].find(c.pszSaid), std::string::npos) << p.m_messages[0];
+                EXPECT_EQ(g.peer.Got(PKG_CLOSE), c.outcome == Outcome::Refused);
+                EXPECT_EQ(p.m_bNetGame, 0);
+                EXPECT_FALSE(p.m_Net.IsListening());
+                EXPECT_FALSE(p.m_Net.HasConnection());
+                break;
+            case Outcome::Lost:
+                if (role == Role::Server) {
+                    ASSERT_TRUE(g.Poll([&] { return !p.m_messages.empty(); }));
+                    EXPECT_EQ(p.m_messages, (std::vector<std::string>{nettext::kConnectionLost}));
+                    EXPECT_TRUE(p.m_Net.IsListening());
+                } else {
+                    // The client connects again at once, without asking.
+                    ASSERT_TRUE(g.Poll([&] { return g.peer.AcceptWaiting(); }));
+                    EXPECT_TRUE(p.m_asked.empty());
+                    EXPECT_TRUE(p.m_messages.empty());
+                }
+                EXPECT_EQ(p.m_bNetGame, nNetGame);
+                break;
+            }
+            PollFor(p, p, 20);
+            EXPECT_EQ(p.m_messages.size(), 1u - (c.outcome == Outcome::Lost && role == Role::Client));
+            EXPECT_TRUE(StateOf(p) == before);
+            EXPECT_EQ(p.Lines(), c.bOpening ? 1 : 0);
+        }
+    }
+}
+
+TEST(HostilePeer, TheColourOfTheHandShakeIsTakenOncePerConnection)
+{
+    // The client takes the colour that answers its hello, and after a reconnection the
+    // hand-shake of the new connection may settle it again.
+    HostileGame g(Role::Client);
+    ASSERT_TRUE(g.HandShake());
+    EXPECT_EQ(g.program.m_nPlayerColor, 1);
+    EXPECT_EQ(g.program.m_nCurrentMove, 1);
+    EXPECT_EQ(g.program.m_views.back(), "black");
+    ASSERT_TRUE(g.Opening());
+    g.peer.Close();  // the peer's program went away and comes back
+    ASSERT_TRUE(g.Poll([&] { return g.peer.AcceptWaiting(); }));
+    ASSERT_TRUE(g.peer.Send(WireBytes(PKG_HELLO, kPeerHello)));
+    ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_HELLO); }));
+    ASSERT_TRUE(g.peer.Send(WireBytes(PKG_COLOR, "BLACK")));
+    ASSERT_TRUE(g.Poll([&] { return g.program.m_nPlayerColor == 0; }));
+    EXPECT_EQ(g.program.m_views.back(), "white");
+    EXPECT_TRUE(g.program.m_messages.empty());
+    EXPECT_EQ(g.program.m_bNetGame, 1);
+}
+
+// ---- Received texts ---------------------------------------------------------------------------
+
+TEST(HostilePeer, ReceivedTextsShowAsOneWholeLineEach)
+{
+    for (Role role : {Role::Server, Role::Client}) {
+        SCOPED_TRACE(RoleName(role));
+        HostileGame g(role);
+        ASSERT_TRUE(g.HandShake(std::string("Pe\0er\r\n", 7) + " : Connected! Start to play..."));
+        // What this program sends stays as it was.
+        const std::vector<uint8_t> hello = WireBytes(PKG_HELLO, "Prog : Connected! Start to play...");
+        ASSERT_GE(g.peer.m_raw.size(), hello.size());
+        EXPECT_EQ(std::vector<uint8_t>(g.peer.m_raw.begin(), g.peer.m_raw.begin() + std::ptrdiff_t(hello.size())),
+                  hello);
+
+        const std::vector<std::string> texts{
+            std::string("Peer : before\0after", 19),
+            "\r\nServer : I resign",
+            "tab\there\x7F\x1B[2J \x81\x8D\x8F\x90\x9D caf\xE9 \x80",
+        };
+        for (const std::string& t : texts)
+            ASSERT_TRUE(g.peer.Send(WireBytes(PKG_CHAT, t)));
+        ASSERT_TRUE(g.Poll([&] { return g.program.m_chat.size() == 4; }));
+        const std::string s = kShown;
+        EXPECT_EQ(g.program.m_chat, (std::vector<std::string>{
+                                        "Pe" + s + "er" + s + s + " : Connected! Start to play...",
+                                        "Peer : before" + s + "after",
+                                        s + s + "Server : I resign",
+                                        "tab" + s + "here" + s + s + "[2J " + s + s + s + s + s +
+                                            " caf\xC3\xA9 \xE2\x82\xAC",
+                                    }));
+    }
+}
+
+// ---- Who may take the server over -------------------------------------------------------------
+
+TEST(HostilePeer, OnlyThePeersAddressTakesTheServerOver)
+{
+    HostileGame g(Role::Server);
+    NetTestHost& server = g.program;
+    ASSERT_TRUE(g.HandShake());
+    ASSERT_TRUE(g.Opening());
+
+    // Another address: closed at once, told once, whatever it sends goes nowhere.
+    RawPeer intruder;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(intruder.Connect(g.nPort, "127.0.0.2"));
+        intruder.Send(WireMove(6, 2, 7, 3));
+        ASSERT_TRUE(Until(server, {&g.peer, &intruder}, [&] { return intruder.m_bEnded; }));
+        EXPECT_TRUE(intruder.m_got.empty());
+    }
+    ASSERT_EQ(server.m_messages.size(), 1u);
+    EXPECT_NE(server.m_messages[0].find("127.0.0.2"), std::string::npos) << server.m_messages[0];
+    EXPECT_NE(server.m_messages[0].find("127.0.0.1"), std::string::npos) << server.m_messages[0];
+    EXPECT_EQ(server.Lines(), 1);
+    // The game goes on with the peer.
+    server.Play("F6", "G5");
+    ASSERT_TRUE(Until(server, {&g.peer}, [&] { return g.peer.Got(PKG_MOVE); }));
+    EXPECT_FALSE(g.peer.m_bEnded);
+
+    // The peer's own address comes back: it replaces the connection, without a hello.
+    RawPeer back;
+    ASSERT_TRUE(back.Connect(g.nPort, "127.0.0.1"));
+    ASSERT_TRUE(Until(server, {&g.peer, &back}, [&] { return g.peer.m_bEnded; }));
+    ASSERT_TRUE(back.Send(WireMove(6, 2, 7, 3)));
+    ASSERT_TRUE(Until(server, {&back}, [&] { return server.Lines() == 3; }));
+    EXPECT_TRUE(back.m_got.empty());
+    EXPECT_EQ(server.m_bNetGame, 1);
+
+    // It vanishes; until it returns the game stays its own.
+    back.Close();
+    ASSERT_TRUE(Until(server, {}, [&] { return server.m_messages.size() == 2; }));
+    EXPECT_EQ(server.m_messages[1], nettext::kConnectionLost);
+    ASSERT_TRUE(intruder.Connect(g.nPort, "127.0.0.2"));
+    ASSERT_TRUE(Until(server, {&intruder}, [&] { return intruder.m_bEnded; }));
+    ASSERT_TRUE(back.Connect(g.nPort, "127.0.0.1"));
+    ASSERT_TRUE(Until(server, {&back}, [&] { return server.m_Net.HasConnection(); }));
+    server.Play("B6", "A5");
+    ASSERT_TRUE(Until(server, {&back}, [&] { return back.Got(PKG_MOVE); }));
+    EXPECT_EQ(server.Lines(), 4);
+    EXPECT_EQ(server.m_messages.size(), 2u);
+    EXPECT_EQ(server.m_nPlayerColor, 1);
+}
+
+TEST(HostilePeer, BeforeTheGameTheConnectedPeerHoldsTheServerUntilItLeaves)
+{
+    HostileGame g(Role::Server);
+    ASSERT_TRUE(g.Open());  // greeted, not yet answered
+    RawPeer other;
+    ASSERT_TRUE(other.Connect(g.nPort, "127.0.0.2"));
+    ASSERT_TRUE(Until(g.program, {&g.peer, &other}, [&] { return other.m_bEnded; }));
+    EXPECT_TRUE(other.m_got.empty());
+    EXPECT_EQ(g.program.m_messages.size(), 1u);
+
+    // The first leaves before any game: the next one, from anywhere, is greeted.
+    g.peer.Close();
+    ASSERT_TRUE(g.Poll([&] { return !g.program.m_Net.HasConnection(); }));
+    ASSERT_TRUE(other.Connect(g.nPort, "127.0.0.2"));
+    ASSERT_TRUE(Until(g.program, {&other}, [&] { return other.Got(PKG_HELLO); }));
+    ASSERT_TRUE(other.Send(WireBytes(PKG_HELLO, kPeerHello)));
+    ASSERT_TRUE(Until(g.program, {&other}, [&] { return other.Got(PKG_COLOR) && g.program.m_bNetGame; }));
+    EXPECT_EQ(g.program.m_messages.size(), 1u);  // leaving before a game says nothing
+}
+
+// ---- A peer that vanishes ---------------------------------------------------------------------
+
+TEST(HostilePeer, APeerThatVanishesIsNoticedAtOnce)
+{
+    {
+        SCOPED_TRACE("program is server");
+        HostileGame g(Role::Server);
+        ASSERT_TRUE(g.HandShake());
+        ASSERT_TRUE(g.Opening());
+        g.peer.Close();  // at a package boundary, without the closing package
+        ASSERT_TRUE(g.Poll([&] { return !g.program.m_messages.empty(); }));
+        EXPECT_EQ(g.program.m_messages, (std::vector<std::string>{nettext::kConnectionLost}));
+        EXPECT_TRUE(g.program.m_Net.IsListening());
+        EXPECT_EQ(g.program.m_bNetGame, 1);
+    }
+    {
+        SCOPED_TRACE("program is client, the server's program still runs");
+        HostileGame g(Role::Client);
+        ASSERT_TRUE(g.HandShake());
+        ASSERT_TRUE(g.Opening());
+        g.peer.Close();
+        ASSERT_TRUE(g.Poll([&] { return g.peer.AcceptWaiting(); }));
+        g.program.Play("F6", "G5");  // on the new connection, without a new hand-shake
+        ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_MOVE); }));
+        ASSERT_TRUE(g.peer.Send(WireMove(6, 2, 7, 3)));
+        ASSERT_TRUE(g.Poll([&] { return g.program.Lines() == 3; }));
+        EXPECT_TRUE(g.program.m_asked.empty());
+        EXPECT_TRUE(g.program.m_messages.empty());
+        EXPECT_EQ(g.program.m_bNetGame, 1);
+    }
+    {
+        SCOPED_TRACE("program is client, the server's program died");
+        HostileGame g(Role::Client);
+        ASSERT_TRUE(g.HandShake());
+        ASSERT_TRUE(g.Opening());
+        g.peer.CloseListener();
+        g.peer.Close();
+        ASSERT_TRUE(g.Poll([&] { return !g.program.m_asked.empty(); }));
+        EXPECT_EQ(g.program.m_asked,
+                  (std::vector<std::string>{std::string(nettext::kConnectingOpponent) + "|" +
+                                            nettext::kConnectionFailed}));
+        EXPECT_EQ(g.program.m_bNetGame, 0);  // answered No
+        EXPECT_TRUE(g.program.m_Net.Session().Fds().empty());
+        EXPECT_EQ(g.program.Lines(), 1);
+    }
+}
+
+} // namespace
