@@ -34,6 +34,7 @@ bool CVexilApp::OnInit()
     m_pFrame = new CMainFrame(m_programDir);
     m_pFrame->SetIcon(LoadProgramIcon());
     SetTopWindow(m_pFrame);
+    m_pFrame->PlaceNormally();
     m_pFrame->Maximize(true);
     m_pFrame->Show(true);
     m_pFrame->SetTitle(CMainFrame::kTitle);
