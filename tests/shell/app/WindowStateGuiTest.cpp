@@ -1,14 +1,20 @@
 // The main window under a real window manager: the states a desktop gives it (maximised,
 // restored) and the menu as the toolkit delivers it.
+#include <algorithm>
 #include <functional>
 #include <memory>
 
+#include <dlfcn.h>
+
 #include <wx/display.h>
+#include <wx/menu.h>
 
 #include "AppFixture.h"
 #include "GuiTest.h"
 #include "WindowManager.h"
+#include "foundation/VectorMath.h"
 #include "game/CScene.h"
+#include "shell/app/CommandIds.h"
 #include "shell/view/VexilView.h"
 
 namespace {
@@ -36,6 +42,28 @@ protected:
     bool WaitForState(bool maximised, const std::function<bool()>& looks)
     {
         return WaitFor([&] { return Frame()->IsMaximized() == maximised && looks(); }, 10000);
+    }
+
+    // Chooses a menu item as a click on it does: the menu's marks and enabling are brought up
+    // to date, as when it opens, and the toolkit's own menu item is activated.
+    void ChooseMenuItem(int commandId)
+    {
+        Frame()->UpdateWindowUI();
+        wxMenuItem* item = Frame()->GetMenuBar()->FindItem(ToWxId(commandId));
+        ASSERT_NE(item, nullptr) << "no menu item for command " << commandId;
+        ASSERT_TRUE(item->IsEnabled()) << "command " << commandId << " is greyed out";
+        using Activate = void (*)(void*);
+        static const auto activate = reinterpret_cast<Activate>(dlsym(RTLD_DEFAULT, "gtk_menu_item_activate"));
+        ASSERT_NE(activate, nullptr);
+        activate(item->GetMenuItem());
+        Pump(20);
+    }
+
+    bool BoardOnBlacksSide() const
+    {
+        float identity[16];
+        MatrixIdentity(identity);
+        return std::equal(identity, identity + 16, Scene().m_mtBoard);
     }
 
     static std::unique_ptr<WindowManager> s_wm;
@@ -87,6 +115,37 @@ TEST_F(WindowStateTest, RestoreGivesAPlayableCentredWindowAndComesBackToIt)
     EXPECT_TRUE(WaitForState(false, [&] { return Frame()->GetScreenRect() == normal; }))
         << Frame()->GetScreenRect().x << "," << Frame()->GetScreenRect().y << " "
         << Frame()->GetScreenRect().width << "x" << Frame()->GetScreenRect().height;
+}
+
+TEST_F(WindowStateTest, ChoosingTheMarkedColourAgainRunsItsCommand)
+{
+    // Two players on black: the game runs, seen from white.
+    ChooseMenuItem(ID_SETTINGS_TWOPLAYERS);
+    ChooseMenuItem(ID_SELECTGAMECOLOR_BLACK);
+    EXPECT_EQ(Scene().m_nPlayerColor, 1);
+    EXPECT_EQ(Scene().m_bGameRunning, 1);
+    EXPECT_FALSE(BoardOnBlacksSide());
+
+    // New game, one player, and black again (still marked): the computer has white and moves first.
+    ChooseMenuItem(ID_FILE_NEW);
+    ChooseMenuItem(ID_SETTINGS_ONEPLAYER);
+    ASSERT_TRUE(MenuItemChecked(ID_SELECTGAMECOLOR_BLACK));
+    Scene().m_nCurrentMove = 0;
+    ChooseMenuItem(ID_SELECTGAMECOLOR_BLACK);
+    EXPECT_EQ(Scene().m_nCurrentMove, 1);
+    EXPECT_TRUE(BoardOnBlacksSide());
+    EXPECT_TRUE(MenuItemChecked(ID_SELECTGAMECOLOR_BLACK));
+    EXPECT_FALSE(MenuItemChecked(ID_SELECTGAMECOLOR_WHITE));
+
+    // White chosen twice: each time the side to move goes back to white.
+    ChooseMenuItem(ID_SELECTGAMECOLOR_WHITE);
+    EXPECT_EQ(Scene().m_nPlayerColor, 0);
+    EXPECT_FALSE(BoardOnBlacksSide());
+    Scene().m_nCurrentMove = 1;
+    ChooseMenuItem(ID_SELECTGAMECOLOR_WHITE);
+    EXPECT_EQ(Scene().m_nCurrentMove, 0);
+    EXPECT_TRUE(MenuItemChecked(ID_SELECTGAMECOLOR_WHITE));
+    EXPECT_FALSE(MenuItemChecked(ID_SELECTGAMECOLOR_BLACK));
 }
 
 } // namespace
