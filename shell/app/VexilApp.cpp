@@ -6,13 +6,13 @@
 #include <wx/image.h>
 
 #include "foundation/CColor24.h"
-#include "platform/desktop/ShellOpen.h"
 #include "platform/desktop/Updater.h"
 #include "platform/path/ProgramPath.h"
 #include "shell/app/MainFrame.h"
 #include "shell/app/PlatformHooks.h"
 #include "shell/dialogs/CAboutDlg.h"
 #include "shell/dialogs/DialogServices.h"
+#include "shell/widgets/DesktopOpen.h"
 
 namespace {
 // Where the update information would be found; the update stand-in never goes there.
@@ -50,7 +50,7 @@ int CVexilApp::OnExit()
 
 void CVexilApp::OnHelpIndex()
 {
-    ShellOpen((std::filesystem::path(m_programDir) / "KreloCheckers.chm").string());
+    OpenHelpFile(std::filesystem::path(m_programDir) / "KreloCheckers.chm", m_pFrame);
 }
 
 void CVexilApp::OnAppAbout()

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 
 #include "game/CScene.h"
@@ -71,7 +72,7 @@ void RunNetworkCommand(CVexilView& view, int commandId)
 
 void OpenDialogHelpFile()
 {
-    OpenDialogHelp();
+    OpenDialogHelp(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
 }
 
 std::string SaveGamePathWithExtension(const std::string& path)
