@@ -13,6 +13,7 @@
 #include "shell/dialogs/CPreviewFileDialog.h"
 #include "shell/dialogs/CSelectBackGround.h"
 #include "shell/dialogs/CSplashDlg.h"
+#include "shell/dialogs/DialogFolders.h"
 #include "shell/view/VexilView.h"
 #include "shell/view/ViewNetwork.h"
 #include "shell/widgets/DialogKeys.h"
@@ -45,7 +46,8 @@ bool ChooseSearchDepth(wxWindow* parent, int& level)
 
 bool ChooseBackgroundPicture(wxWindow* parent, std::string& path)
 {
-    CPreviewFileDialog dialog(parent);
+    const std::string folder = PictureFileFolder(path).string();
+    CPreviewFileDialog dialog(parent, CPreviewFileDialog::kBackgroundWildcard, wxString::FromUTF8(folder));
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = dialog.GetPath().utf8_str().data();
