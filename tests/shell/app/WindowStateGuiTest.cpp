@@ -1,6 +1,7 @@
 // The main window under a real window manager: the states a desktop gives it (maximised,
 // restored) and the menu as the toolkit delivers it.
 #include <algorithm>
+#include <string>
 
 #include "WmAppFixture.h"
 #include "foundation/VectorMath.h"
@@ -39,32 +40,31 @@ TEST(MainFrameNormalRect, IsAtMost1024x768AndCentredInTheWorkArea)
 TEST_F(WindowStateTest, RestoreGivesAPlayableCentredWindowAndComesBackToIt)
 {
     const wxRect work = WorkArea();
+    const wxRect normal = CMainFrame::NormalRect(work);
+    auto rectText = [this] {
+        const wxRect r = Frame()->GetScreenRect();
+        return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+               std::to_string(r.height);
+    };
     ASSERT_TRUE(WaitForState(true, [&] { return Frame()->GetSize().x >= work.width * 9 / 10; }))
         << "the window manager never maximised the frame";
 
-    // Restore, as a double click on the title bar asks the window manager.
-    Frame()->Maximize(false);
-    const bool playable = WaitForState(false, [&] {
+    // Restore, as a double click on the title bar asks the window manager; twice, with a
+    // maximise between.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("restore " + std::to_string(round + 1));
+        Frame()->Maximize(false);
+        EXPECT_TRUE(WaitForState(false, [&] { return Frame()->GetScreenRect() == normal; }))
+            << "restored to " << rectText() << ", not to the normal place and size";
         const wxSize view = View()->GetClientSize();
-        return view.x >= 640 && view.y >= 480;
-    });
-    const wxRect normal = Frame()->GetScreenRect();
-    ASSERT_TRUE(playable) << "restored to " << normal.width << "x" << normal.height << " with a view of "
-                          << View()->GetClientSize().x << "x" << View()->GetClientSize().y;
-    EXPECT_TRUE(work.Contains(normal)) << normal.x << "," << normal.y << " " << normal.width << "x" << normal.height;
-    // Centred in the work area (the window manager may round by a pixel).
-    EXPECT_LE(std::abs((normal.GetLeft() - work.GetLeft()) - (work.GetRight() - normal.GetRight())), 2);
-    EXPECT_LE(std::abs((normal.GetTop() - work.GetTop()) - (work.GetBottom() - normal.GetBottom())), 2);
-    // The game follows the view's size.
-    EXPECT_TRUE(WaitFor([&] { return Scene().m_nWidth == View()->GetClientSize().x; }));
+        EXPECT_GE(view.x, 640);
+        EXPECT_GE(view.y, 480);
+        // The game follows the view's size.
+        EXPECT_TRUE(WaitFor([&] { return Scene().m_nWidth == View()->GetClientSize().x; }));
 
-    // Maximised and restored again, it comes back to the same place and size.
-    Frame()->Maximize(true);
-    ASSERT_TRUE(WaitForState(true, [&] { return Frame()->GetSize().x >= work.width * 9 / 10; }));
-    Frame()->Maximize(false);
-    EXPECT_TRUE(WaitForState(false, [&] { return Frame()->GetScreenRect() == normal; }))
-        << Frame()->GetScreenRect().x << "," << Frame()->GetScreenRect().y << " "
-        << Frame()->GetScreenRect().width << "x" << Frame()->GetScreenRect().height;
+        Frame()->Maximize(true);
+        ASSERT_TRUE(WaitForState(true, [&] { return Frame()->GetSize().x >= work.width * 9 / 10; }));
+    }
 }
 
 TEST_F(WindowStateTest, ChoosingTheMarkedColourAgainRunsItsCommand)
