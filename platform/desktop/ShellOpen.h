@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-// Told once, on the user-interface thread and never before ShellOpen has returned, whether
-// something was started for the target.
+// Told once, on the user-interface thread and (while the application runs) never before
+// ShellOpen has returned, whether something was started for the target.
 using ShellOpenDone = std::function<void(bool opened)>;
 
 // Starts opening target and returns at once. It counts as opened when xdg-open ends with

@@ -1,8 +1,6 @@
 #include "shell/widgets/CStaticLink.h"
 
 #include <wx/dcclient.h>
-#include <wx/utils.h>
-
 #include <wx/weakref.h>
 
 #include "shell/widgets/DesktopOpen.h"
