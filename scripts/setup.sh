@@ -8,7 +8,7 @@ PACKAGES=(
   libwxgtk3.2-dev libgl-dev libglu1-mesa-dev libosmesa6-dev
   libjpeg62-turbo-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont libx11-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2
-  libgtest-dev xvfb xauth fp-utils xchm
+  libgtest-dev xvfb xauth fp-utils xchm xdg-utils openbox
   clang libclang-rt-14-dev locales
 )
 

@@ -1,14 +1,25 @@
-// Opening a document or address with the desktop's default application, behind a
-// seam that tests replace to record what would have been opened.
+// Opening a document or an address as the desktop does: with the desktop's default
+// application (xdg-open) and, where there is none or it fails, with the first of the given
+// programs found on PATH. Programs get their arguments as a list, never through a shell, and
+// the window is never held while they run.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
-using ShellOpenHandler = std::function<bool(const std::string& target)>;
+// Told once, on the user-interface thread and (while the application runs) never before
+// ShellOpen has returned, whether something was started for the target.
+using ShellOpenDone = std::function<void(bool opened)>;
 
-// Opens a file path or an address; returns whether the desktop accepted it.
-bool ShellOpen(const std::string& target);
+// Starts opening target and returns at once. It counts as opened when xdg-open ends with
+// success or is still running after a moment (on a desktop without an opener of its own it
+// runs the application in its foreground), or when one of fallbacks could be started.
+void ShellOpen(const std::string& target, const std::vector<std::string>& fallbacks, ShellOpenDone done);
 
-// Replaces the opener (an empty handler restores the desktop's); returns the previous one.
-ShellOpenHandler SetShellOpenHandler(ShellOpenHandler handler);
+// Openings not finished: their outcome not told yet, or xdg-open still running.
+int PendingShellOpens();
+
+// The full path of the first executable file called name in the folders of PATH; empty
+// when there is none.
+std::string FindProgramOnPath(const std::string& name);

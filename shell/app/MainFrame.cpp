@@ -1,5 +1,8 @@
 #include "shell/app/MainFrame.h"
 
+#include <algorithm>
+
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
@@ -12,7 +15,9 @@
 namespace {
 // The message pane, then the three lock indicators.
 constexpr int kPaneWidths[] = {-1, 40, 40, 44};
-}
+constexpr int kNormalWidth = 1024;
+constexpr int kNormalHeight = 768;
+} // namespace
 
 CMainFrame::CMainFrame(const std::string& programDir)
     : wxFrame(nullptr, wxID_ANY, kTitle, wxDefaultPosition, wxSize(1024, 768), wxDEFAULT_FRAME_STYLE)
@@ -31,8 +36,42 @@ CMainFrame::CMainFrame(const std::string& programDir)
     UpdateIndicators();
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_SIZE, &CMainFrame::OnFrameSize, this);
     Bind(wxEVT_TIMER, &CMainFrame::OnIndicatorTimer, this, m_indicatorTimer.GetId());
     m_indicatorTimer.Start(250);
+}
+
+wxRect CMainFrame::NormalRect(const wxRect& workArea)
+{
+    const wxSize size(std::min(kNormalWidth, workArea.width), std::min(kNormalHeight, workArea.height));
+    return wxRect(workArea.x + (workArea.width - size.x) / 2, workArea.y + (workArea.height - size.y) / 2, size.x,
+                  size.y);
+}
+
+void CMainFrame::PlaceNormally()
+{
+    const int index = wxDisplay::GetFromWindow(this);
+    const wxDisplay display(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index));
+    m_normalRect = NormalRect(display.GetClientArea());
+    SetSize(m_normalRect);
+}
+
+// A window manager sees the frame first at its natural size (a strip of menu and toolbar):
+// the toolkit applies the asked-for size only after the window is mapped, and when the frame
+// is shown maximised the window manager keeps that strip as the size to restore to. So the
+// first time the frame leaves the maximised state it is put at its normal size and place;
+// from then on the window manager remembers that.
+void CMainFrame::OnFrameSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (IsMaximized()) {
+        m_bWasMaximised = true;
+        return;
+    }
+    if (!m_bWasMaximised || m_bRestoredOnce || IsIconized() || m_normalRect.IsEmpty())
+        return;
+    m_bRestoredOnce = true;
+    CallAfter([this] { SetSize(m_normalRect); });
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event)

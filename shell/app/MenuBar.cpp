@@ -65,9 +65,12 @@ wxMenu* SettingsMenu()
     m->AppendSubMenu(level, "&Game Level");
     m->AppendSeparator();
 
+    // The toolkit reports no choice of a radio item that is already marked, but choosing the
+    // marked colour again resets the view and the side to move: check items, marked by the
+    // enabling rule.
     auto* colour = new wxMenu;
-    Add(colour, ID_SELECTGAMECOLOR_WHITE, "&White", wxITEM_RADIO);
-    Add(colour, ID_SELECTGAMECOLOR_BLACK, "&Black", wxITEM_RADIO);
+    Add(colour, ID_SELECTGAMECOLOR_WHITE, "&White", wxITEM_CHECK);
+    Add(colour, ID_SELECTGAMECOLOR_BLACK, "&Black", wxITEM_CHECK);
     m->AppendSubMenu(colour, "Select Game &Color");
     m->AppendSeparator();
 

@@ -6,13 +6,13 @@
 #include <wx/image.h>
 
 #include "foundation/CColor24.h"
-#include "platform/desktop/ShellOpen.h"
 #include "platform/desktop/Updater.h"
 #include "platform/path/ProgramPath.h"
 #include "shell/app/MainFrame.h"
 #include "shell/app/PlatformHooks.h"
 #include "shell/dialogs/CAboutDlg.h"
 #include "shell/dialogs/DialogServices.h"
+#include "shell/widgets/DesktopOpen.h"
 
 namespace {
 // Where the update information would be found; the update stand-in never goes there.
@@ -37,6 +37,7 @@ bool CVexilApp::OnInit()
     m_pFrame = new CMainFrame(m_programDir);
     m_pFrame->SetIcon(LoadProgramIcon());
     SetTopWindow(m_pFrame);
+    m_pFrame->PlaceNormally();
     m_pFrame->Maximize(true);
     m_pFrame->Show(true);
     m_pFrame->SetTitle(CMainFrame::kTitle);
@@ -52,7 +53,7 @@ int CVexilApp::OnExit()
 
 void CVexilApp::OnHelpIndex()
 {
-    ShellOpen((std::filesystem::path(m_programDir) / "KreloCheckers.chm").string());
+    OpenHelpFile(std::filesystem::path(m_programDir) / "KreloCheckers.chm", m_pFrame);
 }
 
 void CVexilApp::OnAppAbout()

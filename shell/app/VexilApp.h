@@ -18,7 +18,7 @@ public:
     CMainFrame* GetMainFrame() const { return m_pFrame; }
     const std::string& GetProgramDir() const { return m_programDir; }
 
-    // Opens "KreloCheckers.chm" from the program folder.
+    // Opens "KreloCheckers.chm" from the program folder with the desktop or the help viewer.
     void OnHelpIndex();
     // Shows the About box.
     void OnAppAbout();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 
 #include "game/CScene.h"
@@ -12,6 +13,7 @@
 #include "shell/dialogs/CPreviewFileDialog.h"
 #include "shell/dialogs/CSelectBackGround.h"
 #include "shell/dialogs/CSplashDlg.h"
+#include "shell/dialogs/DialogFolders.h"
 #include "shell/view/VexilView.h"
 #include "shell/view/ViewNetwork.h"
 #include "shell/widgets/DialogKeys.h"
@@ -44,7 +46,8 @@ bool ChooseSearchDepth(wxWindow* parent, int& level)
 
 bool ChooseBackgroundPicture(wxWindow* parent, std::string& path)
 {
-    CPreviewFileDialog dialog(parent);
+    const std::string folder = PictureFileFolder(path).string();
+    CPreviewFileDialog dialog(parent, CPreviewFileDialog::kBackgroundWildcard, wxString::FromUTF8(folder));
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = dialog.GetPath().utf8_str().data();
@@ -71,7 +74,7 @@ void RunNetworkCommand(CVexilView& view, int commandId)
 
 void OpenDialogHelpFile()
 {
-    OpenDialogHelp();
+    OpenDialogHelp(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
 }
 
 std::string SaveGamePathWithExtension(const std::string& path)

@@ -15,7 +15,8 @@ wxWindow* ShowSplash(wxWindow* parent);
 void ShowResultDialog(wxWindow* parent, const std::string& text);
 // The search depth dialog; true with a new level (-5 to 5) when the user chose one.
 bool ChooseSearchDepth(wxWindow* parent, int& level);
-// The picture file dialog with its preview; true with the chosen path.
+// The picture file dialog with its preview, opened where the current picture (path on entry)
+// lies; true with the chosen path.
 bool ChooseBackgroundPicture(wxWindow* parent, std::string& path);
 // The sky dialog: every choice switches the sky at once and redraws.
 void ChooseSky(wxWindow* parent, CScene& scene, const std::function<void(int sky)>& switchSky);

@@ -14,11 +14,18 @@
 #include "shell/app/CommandIds.h"
 #include "shell/app/MainFrame.h"
 #include "shell/app/VexilApp.h"
+#include "shell/dialogs/DialogFolders.h"
 #include "shell/view/DialogGlue.h"
 #include "shell/view/VexilView.h"
 #include "shell/view/ViewNetwork.h"
 
 namespace {
+
+// Where Open Game and Save Game As open.
+wxString GameFolder(const CScene& scene)
+{
+    return wxString::FromUTF8(GameFileFolder(scene.m_strGameFile.c_str()).string());
+}
 
 int Toggle(int& member)
 {
@@ -195,7 +202,7 @@ void CVexilView::OnUpdateUi(wxUpdateUIEvent& event)
 
 void CVexilView::OnOpenGame()
 {
-    wxFileDialog dialog(this, wxEmptyString, wxEmptyString, wxEmptyString, "Checkers File (*.chr)|*.chr",
+    wxFileDialog dialog(this, wxEmptyString, GameFolder(*m_pScene), wxEmptyString, "Checkers File (*.chr)|*.chr",
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;
@@ -205,7 +212,7 @@ void CVexilView::OnOpenGame()
 
 void CVexilView::OnSaveGameAs()
 {
-    wxFileDialog dialog(this, wxEmptyString, wxEmptyString, wxEmptyString, "Checkers File (*.chr)|*.chr",
+    wxFileDialog dialog(this, wxEmptyString, GameFolder(*m_pScene), wxEmptyString, "Checkers File (*.chr)|*.chr",
                         wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return;
@@ -260,7 +267,7 @@ void CVexilView::OnSetBackgroundImage()
 {
     std::error_code ec;
     const std::filesystem::path dir = std::filesystem::current_path(ec);
-    std::string path;
+    std::string path = m_pScene->m_strBackground.c_str();
     if (ChooseBackgroundPicture(GetParent(), path)) {
         m_pScene->SetBackgroundImage(path.c_str());
         m_pScene->Render();

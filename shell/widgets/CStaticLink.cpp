@@ -1,20 +1,21 @@
 #include "shell/widgets/CStaticLink.h"
 
 #include <wx/dcclient.h>
-#include <wx/utils.h>
+#include <wx/weakref.h>
 
-#include "platform/desktop/ShellOpen.h"
+#include "shell/widgets/DesktopOpen.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CStaticLink, wxControl);
 
 const wxColour CStaticLink::kUnvisited(0, 0, 255);
 const wxColour CStaticLink::kVisited(128, 0, 128);
 
-bool CLinkString::Navigate() const
+bool CLinkString::Navigate(wxWindow* parent, std::function<void(bool opened)> done) const
 {
     if (empty())
         return false;
-    return ShellOpen(std::string(utf8_str()));
+    OpenAddress(*this, parent, std::move(done));
+    return true;
 }
 
 CStaticLink::CStaticLink(const wxString& link) : m_link(link), m_color(kUnvisited) {}
@@ -78,10 +79,11 @@ void CStaticLink::OnLButtonDown(wxMouseEvent&)
         m_link = GetLabel();
     if (m_link.empty())
         return;
-    if (m_link.Navigate()) {
-        m_color = kVisited;
-        Refresh();
-    } else {
-        wxBell();
-    }
+    wxWeakRef<CStaticLink> self(this);
+    m_link.Navigate(wxGetTopLevelParent(this), [self](bool opened) {
+        if (!opened || !self)
+            return;
+        self->m_color = kVisited;
+        self->Refresh();
+    });
 }

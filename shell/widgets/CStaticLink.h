@@ -1,8 +1,11 @@
 // CStaticLink: a text that works as a hyperlink. Drawn underlined in the link colour on
 // the dialog's background with a hand cursor; a click opens its target (a web page, a
-// "mailto:" address) with the desktop, and after a successful open the text turns to the
-// visited colour for the rest of the control's life.
+// "mailto:" address) with the desktop or a web browser, and once that has started the text
+// turns to the visited colour for the rest of the control's life. When nothing could open
+// it, a message says so.
 #pragma once
+
+#include <functional>
 
 #include <wx/control.h>
 #include <wx/string.h>
@@ -21,9 +24,9 @@ public:
     }
     CLinkString& operator=(const char* s) { return *this = wxString(s); }
 
-    // Opens the target with the desktop (the shell-open seam); false when it is empty or the
-    // desktop refused it.
-    bool Navigate() const;
+    // Starts opening the target with the desktop or a web browser; false when it is empty.
+    // done is told whether something was started (after a message over parent when not).
+    bool Navigate(wxWindow* parent, std::function<void(bool opened)> done) const;
 };
 
 class CStaticLink : public wxControl

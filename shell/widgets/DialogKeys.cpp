@@ -3,8 +3,8 @@
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
-#include "platform/desktop/ShellOpen.h"
 #include "platform/path/ProgramPath.h"
+#include "shell/widgets/DesktopOpen.h"
 #include "shell/widgets/FooButton.h"
 
 namespace {
@@ -44,9 +44,9 @@ std::filesystem::path DialogHelpPath()
     return kcpath::ProgramDirectory() / "Sorvaki.chm";
 }
 
-void OpenDialogHelp()
+void OpenDialogHelp(wxWindow* parent)
 {
-    ShellOpen(DialogHelpPath().string());
+    OpenHelpFile(DialogHelpPath(), parent);
 }
 
 bool HandleDialogKey(wxDialog* dialog, const wxKeyEvent& event)
@@ -55,7 +55,7 @@ bool HandleDialogKey(wxDialog* dialog, const wxKeyEvent& event)
     if (event.HasAnyModifiers())
         return false;
     if (key == WXK_F1) {
-        OpenDialogHelp();
+        OpenDialogHelp(dialog);
         return true;
     }
     if (key == WXK_ESCAPE) {

@@ -7,13 +7,14 @@
 
 class wxDialog;
 class wxKeyEvent;
+class wxWindow;
 
 // The help file that F1 opens in a dialog.
 std::filesystem::path DialogHelpPath();
 
-// Opens DialogHelpPath() with the desktop (through the shell-open seam); the result is not
-// looked at.
-void OpenDialogHelp();
+// Opens DialogHelpPath() with the desktop or the help viewer; a message over parent when
+// neither is there.
+void OpenDialogHelp(wxWindow* parent);
 
 // Hooks the keys above into the dialog.
 void InstallDialogKeys(wxDialog* dialog);

@@ -6,6 +6,7 @@
 
 #include "DialogTestSupport.h"
 #include "GuiTest.h"
+#include "RecordingPrograms.h"
 #include "shell/dialogs/CAboutDlg.h"
 #include "shell/dialogs/CGameStatusDlg.h"
 #include "shell/dialogs/CSelectBackGround.h"
@@ -38,7 +39,8 @@ TEST(AboutBox, ShowsTheLogoTheVersionAndTwoLinksAndClosesWithOk)
 {
     ProgramFolder folder;
     folder.AddAllPictures();
-    OpenRecorder opens;
+    RecordingPrograms programs;
+    programs.Add("xdg-open");
     auto* about = new CAboutDlg;
     EXPECT_EQ(about->GetTitle(), "About Krelo Checkers");
     EXPECT_TRUE(HasText(about, "Krelo Checkers Version 2.5"));
@@ -73,6 +75,7 @@ TEST(AboutBox, ShowsTheLogoTheVersionAndTwoLinksAndClosesWithOk)
             f1.m_keyCode = WXK_F1;
             return f1;
         }());
+        EXPECT_TRUE(RecordingPrograms::WaitForOpenings());
         wxUIActionSimulator sim;
         sim.MouseMove(about->m_btnOK->ClientToScreen(wxPoint(10, 8)));
         Pump(50);
@@ -80,21 +83,22 @@ TEST(AboutBox, ShowsTheLogoTheVersionAndTwoLinksAndClosesWithOk)
         WaitFor([&] { return !about->IsModal(); });
     });
     EXPECT_EQ(result, wxID_OK);
-    ASSERT_EQ(opens.opened.size(), 1u);
-    EXPECT_EQ(opens.opened[0], (folder.dir / "Sorvaki.chm").string());
+    EXPECT_EQ(programs.Arguments("xdg-open"), std::vector<std::string>{(folder.dir / "Sorvaki.chm").string()});
     about->Destroy();
 }
 
 TEST(AboutBox, AVisitedLinkStaysPurpleWhenTheBoxIsShownAgain)
 {
-    OpenRecorder opens;
+    RecordingPrograms programs;
+    programs.Add("xdg-open");
     auto* about = new CAboutDlg;
     RunModal(*about, [&] {
         wxMouseEvent click(wxEVT_LEFT_DOWN);
         about->m_linkMail->OnLButtonDown(click);
+        EXPECT_TRUE(RecordingPrograms::WaitForOpenings());
         about->EndModal(wxID_OK);
     });
-    EXPECT_EQ(opens.opened, std::vector<std::string>{"mailto:support@krelo.example.org"});
+    EXPECT_EQ(programs.Arguments("xdg-open"), std::vector<std::string>{"mailto:support@krelo.example.org"});
     RunModal(*about, [&] {
         EXPECT_EQ(about->m_linkMail->m_color, CStaticLink::kVisited);
         EXPECT_EQ(about->m_linkWeb->m_color, CStaticLink::kUnvisited);

@@ -1,4 +1,4 @@
-// Shared by the dialog window tests: recorded message boxes and shell opens, and a program
+// Shared by the dialog window tests: recorded message boxes, and a program
 // folder of our own with the pictures the dialogs show.
 #pragma once
 
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "platform/desktop/ShellOpen.h"
 #include "platform/path/ProgramPath.h"
 #include "shell/dialogs/DialogServices.h"
 
@@ -22,20 +21,6 @@ struct MessageRecorder
     ~MessageRecorder() { SetDialogMessageHandler(old); }
     std::vector<std::string> messages;
     DialogMessageHandler old;
-};
-
-struct OpenRecorder
-{
-    OpenRecorder()
-    {
-        old = SetShellOpenHandler([this](const std::string& target) {
-            opened.push_back(target);
-            return true;
-        });
-    }
-    ~OpenRecorder() { SetShellOpenHandler(old); }
-    std::vector<std::string> opened;
-    ShellOpenHandler old;
 };
 
 // A picture split into four coloured quarters (red, green, blue, yellow from top-left,

@@ -9,25 +9,12 @@
 #include <vector>
 
 #include "GuiTest.h"
+#include "MessageBoxRecorder.h"
+#include "RecordingPrograms.h"
 #include "platform/desktop/ShellOpen.h"
 #include "shell/widgets/CStaticLink.h"
 
 namespace {
-
-// Records what would be opened; answers with `accept`.
-struct OpenRecorder
-{
-    explicit OpenRecorder(bool accept = true)
-    {
-        old = SetShellOpenHandler([this, accept](const std::string& target) {
-            opened.push_back(target);
-            return accept;
-        });
-    }
-    ~OpenRecorder() { SetShellOpenHandler(old); }
-    std::vector<std::string> opened;
-    ShellOpenHandler old;
-};
 
 struct LinkFixture : testing::Test
 {
@@ -45,10 +32,12 @@ struct LinkFixture : testing::Test
         return link;
     }
 
+    // A click, and the opening it starts run to its end.
     static void Click(CStaticLink* link)
     {
         wxMouseEvent down(wxEVT_LEFT_DOWN);
         link->OnLButtonDown(down);
+        EXPECT_TRUE(RecordingPrograms::WaitForOpenings());
     }
 
     // Pixels of the drawn link in the given colour.
@@ -72,23 +61,84 @@ struct LinkFixture : testing::Test
     }
 
     wxDialog* dialog = nullptr;
+    RecordingPrograms programs;
+    MessageBoxRecorder messages;
 };
 
 TEST_F(LinkFixture, ASuccessfulClickOpensTheTargetAndTurnsTheLinkPurpleForGood)
 {
-    OpenRecorder recorder;
+    programs.Add("xdg-open");
+    programs.Add("x-www-browser");
     CStaticLink* link = MakeLink("krelo.example.org", "http://krelo.example.org/");
     EXPECT_EQ(link->m_color, CStaticLink::kUnvisited);
     EXPECT_GT(CountInk(link, CStaticLink::kUnvisited), 20);
 
     Click(link);
-    ASSERT_EQ(recorder.opened, std::vector<std::string>{"http://krelo.example.org/"});
+    EXPECT_EQ(programs.Arguments("xdg-open"), std::vector<std::string>{"http://krelo.example.org/"});
+    EXPECT_FALSE(programs.Started("x-www-browser"));
     EXPECT_EQ(link->m_color, CStaticLink::kVisited);
     EXPECT_GT(CountInk(link, CStaticLink::kVisited), 20);
     EXPECT_EQ(CountInk(link, CStaticLink::kUnvisited), 0);
 
     Click(link);
     EXPECT_EQ(link->m_color, CStaticLink::kVisited);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(LinkFixture, ABrowserOpensWhatTheDesktopCannotElseAMessageSaysSo)
+{
+    const struct {
+        int opener;           // xdg-open's exit status; -1 for no xdg-open
+        const char* browser;  // the one browser on PATH, or none
+        bool opened;
+    } cases[] = {
+        {3, "x-www-browser", true},  // xdg-open finds nothing to open it with
+        {-1, "firefox", true},
+        {-1, "chromium", true},
+        {-1, nullptr, false},
+        {4, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("xdg-open ") + std::to_string(c.opener) + ", browser " + (c.browser ? c.browser : "none"));
+        RecordingPrograms only;
+        messages.texts.clear();
+        if (c.opener >= 0)
+            only.Add("xdg-open", c.opener);
+        if (c.browser)
+            only.Add(c.browser);
+        CStaticLink* link = MakeLink("krelo.example.org", "http://krelo.example.org/");
+        Click(link);
+        if (c.browser) {
+            EXPECT_TRUE(only.WaitForStart(c.browser));
+            EXPECT_EQ(only.Arguments(c.browser), std::vector<std::string>{"http://krelo.example.org/"});
+        }
+        EXPECT_EQ(link->m_color, c.opened ? CStaticLink::kVisited : CStaticLink::kUnvisited);
+        if (c.opened) {
+            EXPECT_TRUE(messages.texts.empty());
+        } else {
+            ASSERT_EQ(messages.texts.size(), 1u);
+            EXPECT_NE(messages.texts[0].find("\"http://krelo.example.org/\""), std::string::npos) << messages.texts[0];
+            EXPECT_NE(messages.texts[0].find("no web browser was found"), std::string::npos) << messages.texts[0];
+        }
+        link->Destroy();
+    }
+}
+
+TEST_F(LinkFixture, AnOpenerThatKeepsRunningCountsAsOpenedAndNothingMoreIsStarted)
+{
+    // Without a desktop of its own, xdg-open runs the browser in its foreground.
+    programs.AddHolding("xdg-open");
+    programs.Add("x-www-browser");
+    CStaticLink* link = MakeLink("krelo.example.org", "http://krelo.example.org/");
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    link->OnLButtonDown(down);
+    EXPECT_TRUE(WaitFor([&] { return link->m_color == CStaticLink::kVisited; }, 10000));
+    EXPECT_GT(PendingShellOpens(), 0) << "xdg-open should still run";
+
+    programs.Release();
+    EXPECT_TRUE(RecordingPrograms::WaitForOpenings());
+    EXPECT_FALSE(programs.Started("x-www-browser"));
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST_F(LinkFixture, TheUnderlineRunsUnderTheWholeText)
@@ -116,31 +166,24 @@ TEST_F(LinkFixture, TheUnderlineRunsUnderTheWholeText)
     EXPECT_GT(longest, size.x * 9 / 10);
 }
 
-TEST_F(LinkFixture, ARefusedOpenLeavesTheColour)
-{
-    OpenRecorder recorder(false);
-    CStaticLink* link = MakeLink("krelo.example.org", "http://krelo.example.org/");
-    Click(link);
-    EXPECT_EQ(recorder.opened.size(), 1u);
-    EXPECT_EQ(link->m_color, CStaticLink::kUnvisited);
-}
-
 TEST_F(LinkFixture, WithoutATargetTheTextIsOpenedAndWithNeitherNothing)
 {
-    OpenRecorder recorder;
+    programs.Add("xdg-open");
     CStaticLink* byText = MakeLink("http://text.example.org/", "");
     Click(byText);
-    EXPECT_EQ(recorder.opened, std::vector<std::string>{"http://text.example.org/"});
+    EXPECT_EQ(programs.Arguments("xdg-open"), std::vector<std::string>{"http://text.example.org/"});
 
+    programs.Add("xdg-open", 3);
     CStaticLink* empty = MakeLink("", "");
     Click(empty);
-    EXPECT_EQ(recorder.opened.size(), 1u);
+    EXPECT_EQ(programs.Arguments("xdg-open"), std::vector<std::string>{"http://text.example.org/"});
     EXPECT_EQ(empty->m_color, CStaticLink::kUnvisited);
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST_F(LinkFixture, ARealMouseClickOnTheLinkOpensIt)
 {
-    OpenRecorder recorder;
+    programs.Add("xdg-open");
     CStaticLink* link = MakeLink("krelo.example.org", "http://krelo.example.org/");
     dialog->Show();
     ASSERT_TRUE(WaitFor([&] { return link->IsShownOnScreen(); }));
@@ -149,7 +192,8 @@ TEST_F(LinkFixture, ARealMouseClickOnTheLinkOpensIt)
     sim.MouseMove(link->ClientToScreen(wxPoint(5, link->GetSize().y / 2)));
     Pump(50);
     sim.MouseClick();
-    ASSERT_TRUE(WaitFor([&] { return !recorder.opened.empty(); }));
+    ASSERT_TRUE(programs.WaitForStart("xdg-open"));
+    EXPECT_TRUE(RecordingPrograms::WaitForOpenings());
     EXPECT_EQ(link->m_color, CStaticLink::kVisited);
     SaveScreenshot(dialog, "staticlink_visited");
 }

@@ -2,11 +2,14 @@
 
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <string>
 #include <vector>
 
 #include "GuiTest.h"
+#include "MessageBoxRecorder.h"
+#include "RecordingPrograms.h"
 #include "platform/desktop/ShellOpen.h"
 #include "platform/path/ProgramPath.h"
 #include "shell/widgets/DialogKeys.h"
@@ -32,32 +35,61 @@ struct KeysFixture : testing::Test
         cancel = new FooButton(dialog, wxID_CANCEL, "Cancel", wxPoint(130, 60), wxSize(90, 28));
         select->SetDefault();
         InstallDialogKeys(dialog);
-        old = SetShellOpenHandler([this](const std::string& target) {
-            opened.push_back(target);
-            return true;
-        });
     }
-    void TearDown() override
-    {
-        SetShellOpenHandler(old);
-        dialog->Destroy();
-    }
+    void TearDown() override { dialog->Destroy(); }
 
     wxDialog* dialog = nullptr;
     FooButton* select = nullptr;
     FooButton* cancel = nullptr;
-    std::vector<std::string> opened;
-    ShellOpenHandler old;
 };
 
-TEST_F(KeysFixture, F1OpensTheDialogHelpFileOfTheProgramFolder)
+TEST_F(KeysFixture, F1OpensTheDialogHelpFileWithTheDesktopElseTheViewerElseSaysSo)
 {
-    EXPECT_TRUE(HandleDialogKey(dialog, Key(WXK_F1)));
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], (kcpath::ProgramDirectory() / "Sorvaki.chm").string());
+    const std::string help = (kcpath::ProgramDirectory() / "Sorvaki.chm").string();
+    const struct {
+        bool opener, viewer;
+        const char* started;  // the program that gets the file, or none
+    } cases[] = {
+        {true, true, "xdg-open"},
+        {false, true, "xchm"},
+        {false, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("xdg-open ") + (c.opener ? "present" : "absent") + ", xchm " +
+                     (c.viewer ? "present" : "absent"));
+        RecordingPrograms programs;
+        MessageBoxRecorder messages;
+        if (c.opener)
+            programs.Add("xdg-open");
+        if (c.viewer)
+            programs.Add("xchm");
+        // A real F1 in the shown dialog (keys go to the window under the pointer).
+        RunModal(*dialog, [&] {
+            wxUIActionSimulator keys;
+            keys.MouseMove(dialog->ClientToScreen(wxPoint(10, 10)));
+            Pump(50);
+            keys.Char(WXK_F1);
+            WaitFor([&] { return !messages.texts.empty() || programs.Started("xdg-open") || programs.Started("xchm"); });
+            EXPECT_TRUE(RecordingPrograms::WaitForOpenings());
+        });
+        if (c.started) {
+            EXPECT_EQ(programs.Arguments(c.started), std::vector<std::string>{help});
+            EXPECT_TRUE(messages.texts.empty());
+        } else {
+            ASSERT_EQ(messages.texts.size(), 1u);
+            EXPECT_NE(messages.texts[0].find("\"" + help + "\""), std::string::npos) << messages.texts[0];
+            EXPECT_NE(messages.texts[0].find("no help viewer was found"), std::string::npos) << messages.texts[0];
+        }
+        EXPECT_EQ(programs.Started("xchm"), c.started && std::string(c.started) == "xchm");
+    }
+
     // With Shift or Ctrl held F1 is not the dialog's.
+    RecordingPrograms programs;
+    programs.Add("xdg-open");
     EXPECT_FALSE(HandleDialogKey(dialog, Key(WXK_F1, wxMOD_SHIFT)));
-    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(HandleDialogKey(dialog, Key(WXK_F1, wxMOD_CONTROL)));
+    EXPECT_EQ(PendingShellOpens(), 0);
+    EXPECT_FALSE(programs.Started("xdg-open"));
 }
 
 TEST_F(KeysFixture, EnterPressesTheDefaultOrTheFocusedButtonAndEscapeCancels)

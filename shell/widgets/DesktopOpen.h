@@ -1,0 +1,19 @@
+// Help files and link targets opened with the desktop. A help file opens with the desktop's
+// default application, else with the help viewer found on PATH; an address with the default
+// application, else a web browser found on PATH. When nothing could be started a message
+// names the file or address and says what was missing.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include <wx/string.h>
+
+class wxWindow;
+
+// Opens the help file; a message (over parent, while it exists) when nothing could open it.
+void OpenHelpFile(const std::filesystem::path& file, wxWindow* parent);
+
+// Opens the address; done is told whether something was started (after the message, when
+// nothing was).
+void OpenAddress(const wxString& address, wxWindow* parent, std::function<void(bool opened)> done);

@@ -1,0 +1,117 @@
+// Help from the main window, through the real road: xdg-open and the help viewer are
+// recording programs on PATH.
+#include <string>
+#include <vector>
+
+#include <wx/uiaction.h>
+
+#include "AppFixture.h"
+#include "GuiTest.h"
+#include "RecordingPrograms.h"
+#include "shell/app/CommandIds.h"
+#include "shell/view/VexilView.h"
+
+namespace {
+
+class HelpTest : public AppTest
+{
+protected:
+    // A command as the menu bar delivers it to the frame.
+    void MenuCommand(int commandId)
+    {
+        wxCommandEvent event(wxEVT_MENU, ToWxId(commandId));
+        event.SetEventObject(Frame());
+        Frame()->GetEventHandler()->ProcessEvent(event);
+    }
+
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& shown : m_dialogs->m_shown)
+            if (shown.kind == "message")
+                texts.push_back(shown.text);
+        return texts;
+    }
+
+    // Runs the event loop until a program was started or a message shown, and the opening ended.
+    bool WaitForOutcome(const RecordingPrograms& programs)
+    {
+        const bool seen = WaitFor(
+            [&] { return !Messages().empty() || programs.Started("xdg-open") || programs.Started("xchm"); }, 10000);
+        return RecordingPrograms::WaitForOpenings() && seen;
+    }
+
+    std::string HelpFile(const char* name) const { return (m_folder.Path() / name).string(); }
+};
+
+TEST_F(HelpTest, HelpIndexOpensWithTheDesktopElseTheViewerElseAMessageNamesTheFile)
+{
+    const std::string help = HelpFile("KreloCheckers.chm");
+    const struct {
+        int opener;  // xdg-open's exit status; -1 for no xdg-open
+        bool viewer;
+        const char* opens;  // the program that gets the file, or none
+    } cases[] = {
+        {0, true, "xdg-open"},
+        {-1, true, "xchm"},
+        {3, true, "xchm"},  // xdg-open finds no application for the file
+        {-1, false, nullptr},
+        {3, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("xdg-open " + std::to_string(c.opener) + (c.viewer ? ", xchm" : ", no xchm"));
+        RecordingPrograms programs;
+        m_dialogs->m_shown.clear();
+        if (c.opener >= 0)
+            programs.Add("xdg-open", c.opener);
+        if (c.viewer)
+            programs.Add("xchm");
+        MenuCommand(ID_HELP_INDEXPAGE);
+        ASSERT_TRUE(WaitForOutcome(programs));
+        if (c.opener >= 0) {
+            EXPECT_EQ(programs.Arguments("xdg-open"), std::vector<std::string>{help});
+        }
+        if (c.opens) {
+            if (std::string(c.opens) == "xchm") {
+                EXPECT_TRUE(programs.WaitForStart("xchm"));
+            }
+            EXPECT_EQ(programs.Arguments(c.opens), std::vector<std::string>{help});
+            EXPECT_TRUE(Messages().empty());
+        } else {
+            const std::vector<std::string> texts = Messages();
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_NE(texts[0].find("\"" + help + "\""), std::string::npos) << texts[0];
+            EXPECT_NE(texts[0].find("no help viewer was found"), std::string::npos) << texts[0];
+            EXPECT_EQ(m_dialogs->m_shown[0].caption, "Krelo Checkers");
+            EXPECT_EQ(m_dialogs->m_shown[0].parent, Frame());
+        }
+        EXPECT_EQ(programs.Started("xchm"), c.opens && std::string(c.opens) == "xchm");
+    }
+}
+
+TEST_F(HelpTest, F1InTheMainWindowOpensTheProgramsHelpAndHelpFromADialogTheDialogsHelp)
+{
+    ASSERT_TRUE(WaitForSplashGone());
+    {
+        RecordingPrograms programs;
+        programs.Add("xdg-open");
+        // Keys go to the window under the pointer.
+        wxUIActionSimulator keys;
+        keys.MouseMove(View()->ClientToScreen(wxPoint(10, 10)));
+        Pump(50);
+        keys.Char(WXK_F1);
+        ASSERT_TRUE(WaitForOutcome(programs));
+        EXPECT_EQ(programs.Arguments("xdg-open"), std::vector<std::string>{HelpFile("KreloCheckers.chm")});
+    }
+    {
+        RecordingPrograms programs;
+        programs.Add("xchm");
+        MenuCommand(ID_HELP);
+        ASSERT_TRUE(WaitForOutcome(programs));
+        EXPECT_TRUE(programs.WaitForStart("xchm"));
+        EXPECT_EQ(programs.Arguments("xchm"), std::vector<std::string>{HelpFile("Sorvaki.chm")});
+    }
+    EXPECT_TRUE(m_dialogs->m_shown.empty());
+}
+
+} // namespace
