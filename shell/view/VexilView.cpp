@@ -93,6 +93,9 @@ CVexilView::CVexilView(wxFrame* parent, const std::string& programDir)
     Bind(wxEVT_TIMER, &CVexilView::OnStopTimer, this, m_stopTimer.GetId());
     Bind(wxEVT_MOTION, &CVexilView::OnMouseMove, this);
     Bind(wxEVT_LEFT_DOWN, &CVexilView::OnLeftDown, this);
+    // The toolkit reports a second quick press on the same spot as a double click: it is
+    // a press like any other (paging the move list, choosing a square).
+    Bind(wxEVT_LEFT_DCLICK, &CVexilView::OnLeftDown, this);
     // Menu, toolbar and key commands reach the frame; route every command id to us.
     parent->Bind(wxEVT_MENU, &CVexilView::OnMenuCommand, this, wxID_HIGHEST + 1, wxID_HIGHEST + 200);
     parent->Bind(wxEVT_UPDATE_UI, &CVexilView::OnUpdateUi, this, wxID_HIGHEST + 1, wxID_HIGHEST + 200);

@@ -1,6 +1,8 @@
 // Board squares as window pixels, and clicks on them with the system's own mouse (XTEST).
 #pragma once
 
+#include <vector>
+
 #include <wx/gdicmn.h>
 
 class CScene;
@@ -17,3 +19,12 @@ bool PickedSquare(const CScene& scene, wxPoint p, int& x, int& y);
 
 // Moves the pointer onto canvas pixel p and clicks the left button there.
 void ClickCanvas(wxWindow* canvas, wxPoint p);
+
+// For two squares that touch at a corner (diagonal neighbours a and b): a pixel of each,
+// near that corner and close enough together that two quick presses on them make a
+// double click. False when the view shows no such pair.
+bool PixelsAcrossCorner(const CScene& scene, int ax, int ay, int bx, int by, wxPoint& pa, wxPoint& pb);
+
+// Moves the pointer onto each canvas pixel in turn and presses the left button there, with
+// no pause: presses close together arrive within the double-click time.
+void PressQuickly(wxWindow* canvas, const std::vector<wxPoint>& points);
