@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -22,6 +24,7 @@ namespace
 constexpr int kWaveChannel = 0;
 constexpr int kFrequency = 44100;
 constexpr int kChunkFrames = 1024;
+constexpr int kLoaderNice = 10;
 
 // The file's size when it is a regular file of at most nMax bytes.
 bool RegularFileSize(const std::string& strPath, size_t nMax, size_t& nSize)
@@ -168,6 +171,9 @@ struct SdlMixerBackend::Impl
     // The worker: loads the latest tune handed over until there is none, then ends.
     void LoadTunes()
     {
+        // Background work: the window's start-up and drawing go first (the priority is this
+        // thread's own).
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLoaderNice);
         LoadSoundFontsOnThisThreadOnly();
         std::unique_lock<std::mutex> lock(mutex);
         while (bToLoad)
@@ -204,6 +210,9 @@ struct SdlMixerBackend::Impl
             loaded.notify_all();
         }
         bLoaderRunning = false;
+        lock.unlock();
+        // What SDL keeps for this thread (its error text) goes with it.
+        SDL_TLSCleanup();
     }
 
     void WaitForWave(const Mix_Chunk* pPlaying)
