@@ -79,6 +79,7 @@ struct SdlMixerBackend::Impl
     bool bToLoad = false;
     bool bPlayWhenLoaded = false;
     bool bLoaderRunning = false;
+    bool bLoadingHeld = false;     // tunes wait until loading is let go
 
     bool EnsureDevice()
     {
@@ -141,7 +142,8 @@ struct SdlMixerBackend::Impl
         loaded.notify_all();
     }
 
-    // Hands the tune's bytes to the worker, starting it when it is not running.
+    // Hands the tune's bytes to the worker, starting it when it is not running (and loading
+    // is not held back).
     bool StartLoading(std::vector<uint8_t> arrBytes, const std::string& strPath)
     {
         std::unique_lock<std::mutex> lock(mutex);
@@ -149,7 +151,16 @@ struct SdlMixerBackend::Impl
         arrToLoad = std::move(arrBytes);
         bToLoad = true;
         strOpenPath = strPath;
-        if (bLoaderRunning)
+        if (bLoadingHeld)
+            return true;
+        return EnsureLoaderRunning(lock);
+    }
+
+    // Starts the worker for the tune handed over, unless it runs already. False, with the
+    // tune closed, when no thread can be started.
+    bool EnsureLoaderRunning(std::unique_lock<std::mutex>& lock)
+    {
+        if (bLoaderRunning || !bToLoad)
             return true;
         lock.unlock();
         if (loader.joinable())
@@ -341,6 +352,14 @@ bool SdlMixerBackend::IsDeviceOpen() const
 int SdlMixerBackend::DeviceOpenAttempts() const
 {
     return m_pImpl->nDeviceAttempts;
+}
+
+void SdlMixerBackend::HoldLoading(bool bHold)
+{
+    std::unique_lock<std::mutex> lock(m_pImpl->mutex);
+    m_pImpl->bLoadingHeld = bHold;
+    if (!bHold)
+        m_pImpl->EnsureLoaderRunning(lock);
 }
 
 bool SdlMixerBackend::WaitForMidiLoaded(int nTimeoutMs) const

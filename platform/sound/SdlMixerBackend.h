@@ -41,6 +41,9 @@ public:
     bool IsDeviceOpen() const;
     // How many times the audio device has been asked to open.
     int DeviceOpenAttempts() const;
+    // While held, tunes are checked and kept but not loaded: the program holds loading back
+    // until its window has drawn its first frame, which the loading would slow down.
+    void HoldLoading(bool bHold);
     // Waits until no tune is being loaded, at most nTimeoutMs; true when none is.
     bool WaitForMidiLoaded(int nTimeoutMs) const;
     // True while the waveform sound or the music is heard.

@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 
+#include "platform/sound/SdlMixerBackend.h"
 #include "render/pictures/BMP_File.h"
 #include "render/scene/CSceneRenderer.h"
 #include "render/scene/SceneCamera.h"
@@ -147,6 +148,10 @@ void CVexilView::SetUpGame()
     m_pContext = std::make_unique<wxGLContext>(this);
     SetCurrent(*m_pContext);
 
+    // The music is asked for by the game's set-up; its synthesizer loads once the first
+    // frame is on screen (Redraw), so that it does not slow that frame down.
+    SdlMixerBackend::Process().HoldLoading(true);
+    m_bMusicHeld = true;
     m_pScene->Init();
     m_pRenderer->InitGL();
 
@@ -167,6 +172,10 @@ void CVexilView::Redraw()
         return;
     SetCurrent(*m_pContext);
     m_pScene->Render();
+    if (m_bMusicHeld) {
+        m_bMusicHeld = false;
+        SdlMixerBackend::Process().HoldLoading(false);
+    }
 }
 
 void CVexilView::OnPaint(wxPaintEvent&)

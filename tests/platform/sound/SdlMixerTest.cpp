@@ -133,12 +133,39 @@ TEST_F(SdlMixer, TunesLoadBehindTheCallerAndStartWhenReady)
     EXPECT_FALSE(backend.IsMidiPlaying());
 }
 
+TEST_F(SdlMixer, HeldLoadingKeepsTheTuneUntilLetGo)
+{
+    SdlMixerBackend backend;
+    cSound sound(backend);
+    backend.HoldLoading(true);
+    EXPECT_EQ(sound.Play(Sound("2.mid")), cSound::kStarted);
+    EXPECT_EQ(sound.Play(Sound("3.mid")), cSound::kStarted);
+    EXPECT_EQ(backend.OpenMidiPath(), Sound("3.mid"));
+    EXPECT_FALSE(backend.IsMidiPlaying());
+    // Effects are not held.
+    EXPECT_EQ(backend.PlayWave(Sound("step.wav"), false), SoundStatus::Ok);
+    backend.HoldLoading(false);
+    ASSERT_TRUE(backend.WaitForMidiLoaded(kLoadMs));
+    EXPECT_TRUE(backend.IsMidiPlaying());
+    EXPECT_EQ(backend.OpenMidiPath(), Sound("3.mid"));
+
+    // Closed while held: nothing is loaded when let go.
+    backend.HoldLoading(true);
+    EXPECT_EQ(sound.Play(Sound("4.mid")), cSound::kStarted);
+    backend.CloseMidi();
+    backend.HoldLoading(false);
+    EXPECT_TRUE(backend.WaitForMidiLoaded(kLoadMs));
+    EXPECT_FALSE(backend.IsMidiPlaying());
+    EXPECT_TRUE(backend.OpenMidiPath().empty());
+}
+
 TEST_F(SdlMixer, ClosingWhileATuneLoadsEndsCleanly)
 {
     for (int i = 0; i < 3; ++i)
     {
         SdlMixerBackend backend;
         cSound sound(backend);
+        backend.HoldLoading(i == 2);  // the last one is still waiting to load
         EXPECT_EQ(sound.Play(Sound("4.mid")), cSound::kStarted);
     }
     // And the device opens again afterwards.
