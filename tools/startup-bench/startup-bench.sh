@@ -9,14 +9,14 @@
 # probe, which notes the time at the first buffer swap and ends the program. Each round
 # starts the program twice, with the music on (the default settings) and with the music off
 # (a settings file that turns it off), in turns; one warm-up round is not counted, then RUNS
-# rounds (default 5) and the median of each kind. The music must not hold the first frame
+# rounds (default 11) and the median of each kind. The music must not hold the first frame
 # up: its median stays within 10 % of the median without it. Without a DISPLAY the script
 # runs itself under xvfb-run with a 1280 x 1024 x 24 screen. Last, the program runs once
 # without the probe for a few seconds, and its peak memory (VmHWM) is printed.
 set -euo pipefail
 
 build=$(realpath "${1:-build}")
-runs=${2:-5}
+runs=${2:-11}
 program="$build/bin/KreloCheckers"
 probe="$build/tools/startup-bench/first-frame-probe.so"
 for f in "$program" "$probe"; do
