@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libwxgtk3.2-dev libgl-dev libglu1-mesa-dev libosmesa6-dev
-  libjpeg62-turbo-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont libx11-dev
+  libjpeg62-turbo-dev libsdl2-mixer-dev libfluidsynth-dev libasound2-dev timgm6mb-soundfont libx11-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2
   libgtest-dev xvfb xauth fp-utils xchm xdg-utils openbox
   clang libclang-rt-14-dev locales

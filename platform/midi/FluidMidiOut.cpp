@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include "platform/sound/QuietAudioLibraries.h"
 #include "platform/sound/SoundFont.h"
 
 struct FluidMidiOut::Impl
@@ -27,19 +28,6 @@ struct FluidMidiOut::Impl
 };
 
 namespace {
-
-void QuietLog(int, const char*, void*) {}
-
-void SilenceChatter()
-{
-    static const bool once = [] {
-        fluid_set_log_function(FLUID_WARN, QuietLog, nullptr);
-        fluid_set_log_function(FLUID_INFO, QuietLog, nullptr);
-        fluid_set_log_function(FLUID_DBG, QuietLog, nullptr);
-        return true;
-    }();
-    (void)once;
-}
 
 // Fills evt with the song's channel message; false for a message the synthesizer ignores.
 bool ToFluidEvent(const MidiEvent& e, fluid_event_t* evt)
@@ -83,7 +71,7 @@ FluidMidiOut::~FluidMidiOut() = default;
 
 std::unique_ptr<FluidMidiOut> FluidMidiOut::Open(const FluidOutOptions& options, std::string* error)
 {
-    SilenceChatter();
+    QuietAudioLibraries();
     auto fail = [error](const char* why) {
         if (error)
             *error = why;
@@ -96,6 +84,9 @@ std::unique_ptr<FluidMidiOut> FluidMidiOut::Open(const FluidOutOptions& options,
     fluid_settings_setnum(impl->settings, "synth.sample-rate", options.sampleRate);
     fluid_settings_setint(impl->settings, "synth.reverb.active", options.withEffects ? 1 : 0);
     fluid_settings_setint(impl->settings, "synth.chorus.active", options.withEffects ? 1 : 0);
+    // One thread renders: the audio driver's (or the caller's); the sound font loads on this one.
+    fluid_settings_setint(impl->settings, "synth.cpu-cores", 1);
+    LoadSoundFontsOnThisThreadOnly();
     impl->synth = new_fluid_synth(impl->settings);
     if (!impl->synth)
         return fail("the synthesizer cannot be made");

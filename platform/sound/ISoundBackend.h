@@ -26,11 +26,12 @@ public:
     virtual void StopWave() = 0;
 
     // Opens a MIDI file as the music. Whatever was open before is closed first; on failure
-    // nothing is open afterwards.
+    // nothing is open afterwards. A backend may go on loading the tune after it returns.
     virtual SoundStatus OpenMidi(const std::string& strPath) = 0;
-    // The path of the open tune exactly as given to OpenMidi; empty when nothing is open.
-    virtual const std::string& OpenMidiPath() const = 0;
-    // Starts the open tune from its beginning.
+    // The path of the open tune exactly as given to OpenMidi; empty when nothing is open
+    // (also once a tune that was still loading has failed to load).
+    virtual std::string OpenMidiPath() const = 0;
+    // Starts the open tune from its beginning; a tune still loading starts when it is ready.
     virtual SoundStatus PlayMidi() = 0;
     // Stops the tune; it stays open. Does nothing when nothing is open.
     virtual void StopMidi() = 0;

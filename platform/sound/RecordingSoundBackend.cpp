@@ -19,7 +19,7 @@ SoundStatus RecordingSoundBackend::OpenMidi(const std::string& strPath)
     return m_OpenResult;
 }
 
-const std::string& RecordingSoundBackend::OpenMidiPath() const
+std::string RecordingSoundBackend::OpenMidiPath() const
 {
     return m_strOpenPath;
 }

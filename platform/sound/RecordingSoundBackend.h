@@ -16,7 +16,7 @@ public:
     SoundStatus PlayWave(const std::string& strPath, bool bWait) override;
     void StopWave() override;
     SoundStatus OpenMidi(const std::string& strPath) override;
-    const std::string& OpenMidiPath() const override;
+    std::string OpenMidiPath() const override;
     SoundStatus PlayMidi() override;
     void StopMidi() override;
     void CloseMidi() override;

@@ -30,11 +30,9 @@ void DrawMoveTable(CMoveTable& table, const kcscene::Viewport& view, const GlBit
     CArr<MoveTableRow> rows;
     table.BuildRows(rows);
     for (int i = 0; i < rows.GetSize(); ++i) {
+        // Every line is drawn, in order: an odd line goes over the line before it in the
+        // same row, and the row keeps the colour of the last text drawn in it.
         const MoveTableRow& row = rows[i];
-        // An odd line repeats the even line before it and is drawn over it in the same
-        // row, covering every pixel of it: that even line need not be drawn at all.
-        if (i + 1 < rows.GetSize() && rows[i + 1].nRow == row.nRow)
-            continue;
         if (row.bCurrent)
             glColor3f(0.95f, 0.3f, 0.3f);
         else

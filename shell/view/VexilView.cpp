@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 
+#include "platform/sound/SdlMixerBackend.h"
 #include "render/pictures/BMP_File.h"
 #include "render/scene/CSceneRenderer.h"
 #include "render/scene/SceneCamera.h"
@@ -93,6 +94,9 @@ CVexilView::CVexilView(wxFrame* parent, const std::string& programDir)
     Bind(wxEVT_TIMER, &CVexilView::OnStopTimer, this, m_stopTimer.GetId());
     Bind(wxEVT_MOTION, &CVexilView::OnMouseMove, this);
     Bind(wxEVT_LEFT_DOWN, &CVexilView::OnLeftDown, this);
+    // The toolkit reports a second quick press on the same spot as a double click: it is
+    // a press like any other (paging the move list, choosing a square).
+    Bind(wxEVT_LEFT_DCLICK, &CVexilView::OnLeftDown, this);
     // Menu, toolbar and key commands reach the frame; route every command id to us.
     parent->Bind(wxEVT_MENU, &CVexilView::OnMenuCommand, this, wxID_HIGHEST + 1, wxID_HIGHEST + 200);
     parent->Bind(wxEVT_UPDATE_UI, &CVexilView::OnUpdateUi, this, wxID_HIGHEST + 1, wxID_HIGHEST + 200);
@@ -144,6 +148,10 @@ void CVexilView::SetUpGame()
     m_pContext = std::make_unique<wxGLContext>(this);
     SetCurrent(*m_pContext);
 
+    // The music is asked for by the game's set-up; its synthesizer loads once the first
+    // frame is on screen (Redraw), so that it does not slow that frame down.
+    SdlMixerBackend::Process().HoldLoading(true);
+    m_bMusicHeld = true;
     m_pScene->Init();
     m_pRenderer->InitGL();
 
@@ -164,6 +172,10 @@ void CVexilView::Redraw()
         return;
     SetCurrent(*m_pContext);
     m_pScene->Render();
+    if (m_bMusicHeld) {
+        m_bMusicHeld = false;
+        SdlMixerBackend::Process().HoldLoading(false);
+    }
 }
 
 void CVexilView::OnPaint(wxPaintEvent&)

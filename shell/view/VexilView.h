@@ -100,6 +100,7 @@ private:
     std::atomic<bool> m_bSearchDone{true};
     bool m_bReady = false;
     bool m_bSettingUp = false;
+    bool m_bMusicHeld = false;  // the music waits for the first frame
     wxWindow* m_pSplash = nullptr;
 
     // The music dialog goes with the game, made without a window; nothing opens it.

@@ -6,14 +6,17 @@
 # BUILD_DIR is a Release build with the targets KreloCheckers and kc_first_frame_probe
 # built (default: build). Each run starts the program from a fresh copy of its folder
 # (links to the engine, the assets and the help; no settings file), preloaded with the
-# probe, which notes the time at the first buffer swap and ends the program. One warm-up
-# run is not counted; then RUNS runs (default 5) and their median. Without a DISPLAY the
-# script runs itself under xvfb-run with a 1280 x 1024 x 24 screen. Last, the program runs
-# once without the probe for a few seconds, and its peak memory (VmHWM) is printed.
+# probe, which notes the time at the first buffer swap and ends the program. Each round
+# starts the program twice, with the music on (the default settings) and with the music off
+# (a settings file that turns it off), in turns; one warm-up round is not counted, then RUNS
+# rounds (default 11) and the median of each kind. The music must not hold the first frame
+# up: its median stays within 10 % of the median without it. Without a DISPLAY the script
+# runs itself under xvfb-run with a 1280 x 1024 x 24 screen. Last, the program runs once
+# without the probe for a few seconds, and its peak memory (VmHWM) is printed.
 set -euo pipefail
 
 build=$(realpath "${1:-build}")
-runs=${2:-5}
+runs=${2:-11}
 program="$build/bin/KreloCheckers"
 probe="$build/tools/startup-bench/first-frame-probe.so"
 for f in "$program" "$probe"; do
@@ -32,8 +35,12 @@ for item in libEngine.so Images Textures Environment Sounds KreloCheckers.chm So
   [[ -e $build/bin/$item ]] && ln -s "$build/bin/$item" "$work/$item"
 done
 
+# one_run on|off: one start with the music on or off.
 one_run() {
   rm -f "$work/KreloCheckers.INI" "$work/elapsed"
+  if [[ $1 == off ]]; then
+    printf '; Krelo Checkers 2.5\n\n[Settings]\nMusic=0\n' >"$work/KreloCheckers.INI"
+  fi
   local t0
   t0=$(date +%s%N)
   KC_PROBE_T0_NS=$t0 KC_PROBE_OUT="$work/elapsed" LD_PRELOAD="$probe" \
@@ -45,12 +52,26 @@ one_run() {
   cat "$work/elapsed"
 }
 
-one_run >/dev/null  # warm-up: file caches, fonts, the shader cache
-times=()
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+one_run on >/dev/null  # warm-up: file caches, fonts, the shader cache, the sound font
+one_run off >/dev/null
+on=()
+off=()
 for ((i = 1; i <= runs; i++)); do
-  times+=("$(one_run)")
+  # Which kind goes first changes from round to round.
+  if ((i % 2)); then
+    on+=("$(one_run on)")
+    off+=("$(one_run off)")
+  else
+    off+=("$(one_run off)")
+    on+=("$(one_run on)")
+  fi
 done
-median=$(printf '%s\n' "${times[@]}" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+median_on=$(median "${on[@]}")
+median_off=$(median "${off[@]}")
 # Peak resident memory of the program left running with its window up for a while.
 peak_memory_kib() {
   rm -f "$work/KreloCheckers.INI"
@@ -64,7 +85,13 @@ peak_memory_kib() {
 }
 peak=$(peak_memory_kib)
 
-echo "start-up to first frame (ms), $runs runs: ${times[*]}"
+echo "start-up to first frame (ms), music on, $runs runs: ${on[*]}"
+echo "start-up to first frame (ms), music off, $runs runs: ${off[*]}"
 echo "peak memory after 6 s with the window up: $((peak / 1024)) MiB"
-echo "median: $median ms (goal: at most 1000 ms)"
-awk -v m="$median" 'BEGIN { exit !(m <= 1000) }' || { echo "over the goal" >&2; exit 3; }
+echo "median, music on: $median_on ms (goal: at most 1000 ms)"
+echo "median, music off: $median_off ms"
+echo "music on / music off: $(awk -v a="$median_on" -v b="$median_off" 'BEGIN { printf "%.3f", a / b }') (goal: at most 1.10)"
+status=0
+awk -v m="$median_on" 'BEGIN { exit !(m <= 1000) }' || { echo "over the goal: start-up" >&2; status=3; }
+awk -v a="$median_on" -v b="$median_off" 'BEGIN { exit !(a <= 1.10 * b) }' || { echo "over the goal: the music holds the first frame up" >&2; status=3; }
+exit $status

@@ -52,7 +52,8 @@ TEST(SdlMixerDisk, EffectsAndMusicProduceSamples)
 
         cSound sound(backend);
         ASSERT_EQ(sound.Play((kSounds / "3.mid").string()), cSound::kStarted);
-        // Silence was written while the tune was being opened; the music starts from here.
+        // Silence is written while the tune loads; the music starts from here.
+        ASSERT_TRUE(backend.WaitForMidiLoaded(20000));
         nMusicFrom = std::filesystem::file_size(szFile);
         // Wait for about a second of music to be written (bounded).
         for (int i = 0; i < 300 && std::filesystem::file_size(szFile) < nMusicFrom + 44100 * 4; ++i)

@@ -1,6 +1,7 @@
 // The real audio path, SDL2_mixer with the synthesizer, run headless (SDL_AUDIODRIVER=dummy is
 // set by the test's environment).
 #include "TempFolder.h"
+#include "ThreadCount.h"
 
 #include "platform/sound/SdlMixerBackend.h"
 #include "platform/sound/cSound.h"
@@ -19,6 +20,8 @@ namespace
 using namespace std::string_literals;
 
 const std::filesystem::path kSounds = KC_SOUNDS_DIR;
+// A bound on the wait for a tune to load (it takes well under a second).
+constexpr int kLoadMs = 20000;
 
 std::string Sound(const std::string& strName)
 {
@@ -48,6 +51,7 @@ TEST_F(SdlMixer, PlaysEffectsAndEverySong)
     for (const char* szSong : {"1.mid", "2.mid", "3.mid", "4.mid"})
     {
         EXPECT_EQ(sound.Play(Sound(szSong)), cSound::kStarted) << szSong;
+        ASSERT_TRUE(backend.WaitForMidiLoaded(kLoadMs)) << szSong;
         EXPECT_TRUE(backend.IsMidiPlaying()) << szSong;
         EXPECT_FALSE(backend.IsWavePlaying()) << szSong;
     }
@@ -68,6 +72,7 @@ TEST_F(SdlMixer, WaitingForAnEffectReturnsWhenItHasEnded)
     // Music goes on under an effect.
     ASSERT_EQ(backend.OpenMidi(Sound("1.mid")), SoundStatus::Ok);
     ASSERT_EQ(backend.PlayMidi(), SoundStatus::Ok);
+    ASSERT_TRUE(backend.WaitForMidiLoaded(kLoadMs));
     ASSERT_EQ(backend.PlayWave(Sound("mat.wav"), false), SoundStatus::Ok);
     EXPECT_TRUE(backend.IsMidiPlaying());
     EXPECT_TRUE(backend.IsWavePlaying());
@@ -101,6 +106,92 @@ TEST_F(SdlMixer, DamagedAndStrangeFilesAreRefused)
     EXPECT_TRUE(backend.OpenMidiPath().empty());
 }
 
+TEST_F(SdlMixer, TunesLoadBehindTheCallerAndStartWhenReady)
+{
+    SdlMixerBackend backend;
+    cSound sound(backend);
+
+    // Started, then stopped before or after it has loaded: it stays silent.
+    EXPECT_EQ(sound.Play(Sound("1.mid")), cSound::kStarted);
+    EXPECT_EQ(backend.OpenMidiPath(), Sound("1.mid"));
+    sound.Stop();
+    ASSERT_TRUE(backend.WaitForMidiLoaded(kLoadMs));
+    EXPECT_FALSE(backend.IsMidiPlaying());
+    EXPECT_EQ(backend.OpenMidiPath(), Sound("1.mid"));
+
+    // One tune after another without waiting: the last one plays.
+    for (const char* szSong : {"2.mid", "3.mid", "4.mid", "3.mid"})
+        EXPECT_EQ(sound.Play(Sound(szSong)), cSound::kStarted) << szSong;
+    ASSERT_TRUE(backend.WaitForMidiLoaded(kLoadMs));
+    EXPECT_TRUE(backend.IsMidiPlaying());
+    EXPECT_EQ(backend.OpenMidiPath(), Sound("3.mid"));
+
+    // An effect cuts the music off, also one that is still loading.
+    EXPECT_EQ(sound.Play(Sound("2.mid")), cSound::kStarted);
+    EXPECT_EQ(sound.Play(Sound("step.wav")), cSound::kStarted);
+    ASSERT_TRUE(backend.WaitForMidiLoaded(kLoadMs));
+    EXPECT_FALSE(backend.IsMidiPlaying());
+}
+
+TEST_F(SdlMixer, HeldLoadingKeepsTheTuneUntilLetGo)
+{
+    SdlMixerBackend backend;
+    cSound sound(backend);
+    backend.HoldLoading(true);
+    EXPECT_EQ(sound.Play(Sound("2.mid")), cSound::kStarted);
+    EXPECT_EQ(sound.Play(Sound("3.mid")), cSound::kStarted);
+    EXPECT_EQ(backend.OpenMidiPath(), Sound("3.mid"));
+    EXPECT_FALSE(backend.IsMidiPlaying());
+    // Effects are not held.
+    EXPECT_EQ(backend.PlayWave(Sound("step.wav"), false), SoundStatus::Ok);
+    backend.HoldLoading(false);
+    ASSERT_TRUE(backend.WaitForMidiLoaded(kLoadMs));
+    EXPECT_TRUE(backend.IsMidiPlaying());
+    EXPECT_EQ(backend.OpenMidiPath(), Sound("3.mid"));
+
+    // Closed while held: nothing is loaded when let go.
+    backend.HoldLoading(true);
+    EXPECT_EQ(sound.Play(Sound("4.mid")), cSound::kStarted);
+    backend.CloseMidi();
+    backend.HoldLoading(false);
+    EXPECT_TRUE(backend.WaitForMidiLoaded(kLoadMs));
+    EXPECT_FALSE(backend.IsMidiPlaying());
+    EXPECT_TRUE(backend.OpenMidiPath().empty());
+}
+
+TEST_F(SdlMixer, ClosingWhileATuneLoadsEndsCleanly)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        SdlMixerBackend backend;
+        cSound sound(backend);
+        backend.HoldLoading(i == 2);  // the last one is still waiting to load
+        EXPECT_EQ(sound.Play(Sound("4.mid")), cSound::kStarted);
+    }
+    // And the device opens again afterwards.
+    SdlMixerBackend backend;
+    cSound sound(backend);
+    EXPECT_EQ(sound.Play(Sound("1.mid")), cSound::kStarted);
+    ASSERT_TRUE(backend.WaitForMidiLoaded(kLoadMs));
+    EXPECT_TRUE(backend.IsMidiPlaying());
+}
+
+TEST_F(SdlMixer, ALoadedTuneLeavesNoThreadsBehind)
+{
+    SdlMixerBackend backend;
+    ASSERT_EQ(backend.PlayWave(Sound("step.wav"), false), SoundStatus::Ok);  // the device's own thread
+    const int nBefore = ThreadCount();
+    cSound sound(backend);
+    for (const char* szSong : {"1.mid", "2.mid"})
+    {
+        ASSERT_EQ(sound.Play(Sound(szSong)), cSound::kStarted);
+        ASSERT_TRUE(backend.WaitForMidiLoaded(kLoadMs));
+        EXPECT_TRUE(backend.IsMidiPlaying());
+        // The tune plays on the device's thread; whatever loaded it has ended.
+        EXPECT_TRUE(WaitForThreadCount(nBefore, 5000)) << ThreadCount() << " threads, " << nBefore << " before";
+    }
+}
+
 TEST_F(SdlMixer, RiffMidiFilesPlay)
 {
     const std::vector<uint8_t> arrSmf = ReadBytes(kSounds / "3.mid");
@@ -115,6 +206,7 @@ TEST_F(SdlMixer, RiffMidiFilesPlay)
     SdlMixerBackend backend;
     cSound sound(backend);
     EXPECT_EQ(sound.Play(m_Dir.Write("three.rmi", arrRiff)), cSound::kStarted);
+    ASSERT_TRUE(backend.WaitForMidiLoaded(kLoadMs));
     EXPECT_TRUE(backend.IsMidiPlaying());
 }
 

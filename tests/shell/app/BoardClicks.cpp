@@ -2,9 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/toolbar.h>
@@ -20,6 +22,8 @@ namespace {
 // The toolkit's defaults (GTK: 400 ms and 5 pixels), with a margin.
 constexpr int kDoubleClickMs = 600;
 constexpr int kDoubleClickDistance = 8;
+// Two presses at most this far apart, in each direction, make a double click (GTK: 5 pixels).
+constexpr int kDoubleClickNear = 4;
 
 struct V {
     double x, y, z;
@@ -109,7 +113,7 @@ wxPoint SquarePixel(const CScene& scene, int x, int y)
 void ClickCanvas(wxWindow* canvas, wxPoint p)
 {
     // A second press near the first one within the double-click time arrives as a double
-    // click, which the game ignores: give such a click a pause first.
+    // click; these clicks stay plain presses: give such a click a pause first.
     static wxPoint s_last(-100, -100);
     static auto s_lastTime = std::chrono::steady_clock::time_point();
     const wxPoint screen = canvas->ClientToScreen(p);
@@ -163,4 +167,45 @@ void ClickToolButton(wxToolBar* bar, int wxId)
     Pump(30);
     mouse.MouseClick(wxMOUSE_BTN_LEFT);
     Pump(30);
+}
+
+bool PixelsAcrossCorner(const CScene& scene, int ax, int ay, int bx, int by, wxPoint& pa, wxPoint& pb)
+{
+    if (std::abs(ax - bx) != 1 || std::abs(ay - by) != 1)
+        return false;
+    double px = 0;
+    double py = 0;
+    if (!ProjectToWindow(kcscene::ViewportOf(scene), GridCorner(scene, std::max(ax, bx), std::max(ay, by)), px, py))
+        return false;
+    const wxPoint corner(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+    constexpr int kReach = 3;
+    int best = kDoubleClickDistance;
+    for (int ay2 = -kReach; ay2 <= kReach; ++ay2)
+        for (int ax2 = -kReach; ax2 <= kReach; ++ax2) {
+            const wxPoint a(corner.x + ax2, corner.y + ay2);
+            int sx = -1;
+            int sy = -1;
+            if (!PickedSquare(scene, a, sx, sy) || sx != ax || sy != ay)
+                continue;
+            for (int by2 = -kReach; by2 <= kReach; ++by2)
+                for (int bx2 = -kReach; bx2 <= kReach; ++bx2) {
+                    const wxPoint b(corner.x + bx2, corner.y + by2);
+                    const int apart = std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+                    if (apart >= best || !PickedSquare(scene, b, sx, sy) || sx != bx || sy != by)
+                        continue;
+                    best = apart;
+                    pa = a;
+                    pb = b;
+                }
+        }
+    return best <= kDoubleClickNear;
+}
+
+void PressQuickly(wxWindow* canvas, const std::vector<wxPoint>& points)
+{
+    wxUIActionSimulator mouse;
+    for (const wxPoint& p : points) {
+        mouse.MouseMove(canvas->ClientToScreen(p));
+        mouse.MouseClick(wxMOUSE_BTN_LEFT);
+    }
 }

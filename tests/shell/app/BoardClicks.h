@@ -2,6 +2,8 @@
 // system's own mouse (XTEST).
 #pragma once
 
+#include <vector>
+
 #include <wx/gdicmn.h>
 
 class CScene;
@@ -22,3 +24,12 @@ void ClickCanvas(wxWindow* canvas, wxPoint p);
 
 // Moves the pointer onto the toolbar's button of that toolkit id and clicks it.
 void ClickToolButton(wxToolBar* bar, int wxId);
+
+// For two squares that touch at a corner (diagonal neighbours a and b): a pixel of each,
+// near that corner and close enough together that two quick presses on them make a
+// double click. False when the view shows no such pair.
+bool PixelsAcrossCorner(const CScene& scene, int ax, int ay, int bx, int by, wxPoint& pa, wxPoint& pb);
+
+// Moves the pointer onto each canvas pixel in turn and presses the left button there, with
+// no pause: presses close together arrive within the double-click time.
+void PressQuickly(wxWindow* canvas, const std::vector<wxPoint>& points);

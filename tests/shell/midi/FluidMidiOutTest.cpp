@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "MidiBuilder.h"
+#include "ThreadCount.h"
 #include "platform/midi/FluidMidiOut.h"
 #include "platform/sound/SoundFont.h"
 
@@ -78,6 +80,29 @@ TEST_F(FluidFixture, PlayingFromAPositionSkipsWhatLiesBeforeIt)
     out->Play(song, 1400);  // only the second note is left, 100 ms ahead
     EXPECT_LT(RenderPeak(*out, 80), kSilence);
     EXPECT_GT(RenderPeak(*out, 200), 0.01f);
+}
+
+// The synthesizer renders on the caller's (or the audio driver's) thread alone, and loading
+// its sound font starts no threads that would stay beside the program.
+TEST(FluidMidiOut, OpensWithoutATeamOfThreads)
+{
+    FluidOutOptions options;
+    options.soundFont = FindSystemSoundFont();
+    if (options.soundFont.empty())
+        GTEST_SKIP() << "no General MIDI sound font installed";
+    options.withAudio = false;
+    // On a thread of its own, so that no earlier test's threads count.
+    int nBefore = 0;
+    int nAfter = 0;
+    bool bOpened = false;
+    std::thread([&] {
+        nBefore = ThreadCount();
+        std::unique_ptr<FluidMidiOut> out = FluidMidiOut::Open(options, nullptr);
+        bOpened = out != nullptr;
+        nAfter = ThreadCount();
+    }).join();
+    ASSERT_TRUE(bOpened);
+    EXPECT_EQ(nAfter, nBefore);
 }
 
 TEST(FluidMidiOut, AMissingSoundFontIsReported)
