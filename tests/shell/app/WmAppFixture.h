@@ -57,5 +57,16 @@ protected:
         activate(item->GetMenuItem());
     }
 
+    // The X window of a top-level window, as the window manager knows it; 0 before it is shown.
+    static unsigned long XWindowOf(wxWindow* window)
+    {
+        using GetWindow = void* (*)(void*);
+        using GetXid = unsigned long (*)(void*);
+        static const auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+        static const auto getXid = reinterpret_cast<GetXid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+        void* gdkWindow = window && getWindow && getXid ? getWindow(window->GetHandle()) : nullptr;
+        return gdkWindow ? getXid(gdkWindow) : 0;
+    }
+
     static inline std::unique_ptr<WindowManager> s_wm;
 };

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
 #include <sys/types.h>
 
 class WindowManager
@@ -21,6 +23,19 @@ public:
 
     // Whether a window manager that follows the desktop conventions manages the display now.
     static bool ManagesDisplay();
+
+    // The windows it manages now (X window ids), from the bottom of the stack to the top.
+    static std::vector<unsigned long> StackingOrder();
+    // The window that window says it belongs to (WM_TRANSIENT_FOR), which window managers
+    // keep it above; 0 for none.
+    static unsigned long TransientFor(unsigned long window);
+    // Asks it to activate the window, as a click on the window's button in a task bar does.
+    static void Activate(unsigned long window);
+    // Asks it to close the window, as the close box in the window's title bar does.
+    static void Close(unsigned long window);
+    // Returns once it has handled every request and event the display had before the call
+    // (it answers a request made after them); false when it never answered.
+    static bool Settle(int timeoutMs = 5000);
 
 private:
     pid_t m_pid = -1;
