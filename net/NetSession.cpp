@@ -104,6 +104,12 @@ void NetSession::CloseClient()
 {
     if (m_role != Role::Client)
         return;
+    DropConnection();
+    m_role = Role::None;
+}
+
+void NetSession::DropConnection()
+{
     if (m_pConnection)
         m_pConnection->Shutdown();
     m_pConnection.reset();
@@ -111,19 +117,12 @@ void NetSession::CloseClient()
     m_bReconnect = false;
     m_pending.clear();
     m_events.clear();
-    m_role = Role::None;
 }
 
 void NetSession::Close()
 {
     m_listener.Close();
-    if (m_pConnection)
-        m_pConnection->Shutdown();
-    m_pConnection.reset();
-    m_clientState = ClientState::Idle;
-    m_bReconnect = false;
-    m_pending.clear();
-    m_events.clear();
+    DropConnection();
     m_strPeerAddress.clear();
     m_bRefusalTold = false;
     m_role = Role::None;

@@ -130,6 +130,8 @@ private:
         Open,
     };
 
+    // Shuts the connection down and forgets its state, its queued packages and events.
+    void DropConnection();
     void DoIo();
     void PollServer();
     void PollClient();

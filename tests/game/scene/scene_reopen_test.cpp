@@ -172,6 +172,16 @@ void Moves(CScene& s, int n)
         ASSERT_TRUE(PlayAnyMove(s)) << "move " << i;
 }
 
+// Two players: white takes black's last figure, which ends the game.
+void TakeLastFigure(CScene& s)
+{
+    SetPosition(s, {{1, 0, "C3"}, {1, 1, "F6"}});
+    PlayMove(s, "C3", "D4");
+    PlayMove(s, "F6", "E5");
+    PlayMove(s, "D4", "F6");
+    ASSERT_EQ(s.m_Board.m_bGameOver, 1);
+}
+
 }  // namespace
 
 TEST_F(ReopenedGame, TableOfGames)
@@ -241,20 +251,14 @@ TEST_F(ReopenedGame, TableOfGames)
          }},
         {"two players, the last figure taken", 1, 0,
          [](CScene& s, ReopenedGame&) {
-             SetPosition(s, {{1, 0, "C3"}, {1, 1, "F6"}});
-             PlayMove(s, "C3", "D4");
-             PlayMove(s, "F6", "E5");
-             PlayMove(s, "D4", "F6");
-             ASSERT_EQ(s.m_Board.m_bGameOver, 1);
+             TakeLastFigure(s);
+             ASSERT_FALSE(::testing::Test::HasFatalFailure());
              ASSERT_EQ(s.m_nCurrentMove, 0);
          }},
         {"two players, the last figure taken, saved after Undo", 1, 0,
          [](CScene& s, ReopenedGame&) {
-             SetPosition(s, {{1, 0, "C3"}, {1, 1, "F6"}});
-             PlayMove(s, "C3", "D4");
-             PlayMove(s, "F6", "E5");
-             PlayMove(s, "D4", "F6");
-             ASSERT_EQ(s.m_Board.m_bGameOver, 1);
+             TakeLastFigure(s);
+             ASSERT_FALSE(::testing::Test::HasFatalFailure());
              s.Undo();
          }},
         {"two players, left without a move", 1, 0,
