@@ -160,6 +160,7 @@ struct Surroundings : BoardHost, INetGameHost
     void ResetClocks() override {}
     void ShowChatLine(const std::string&) override {}
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowNotice(const std::string& text) override { messages.push_back(text); }
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
 
     int nRenders = 0;
