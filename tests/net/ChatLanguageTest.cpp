@@ -71,6 +71,23 @@ TEST(ChatLanguage, TwoProgramsChatInAnyLanguageBothWays)
     EXPECT_EQ(client.m_bNetGame, 1);
 }
 
+// A nickname longer than the other side's reader takes: the hello is cut between
+// characters, so the other side still reads it as the letters that were typed.
+TEST(ChatLanguage, AnOverlongNicknameIsCutBetweenCharacters)
+{
+    std::string strNick;
+    for (int i = 0; i < 40000; ++i)
+        strNick += "\xD0\x96";  // Ж: 80000 bytes in UTF-8
+    NetTestHost server{0, strNick};
+    NetTestHost client{0, kZoe};
+    ASSERT_TRUE(server.m_Net.StartServer("127.0.0.1", 0));
+    client.m_Net.StartClient("127.0.0.1", server.m_Net.Session().ListenPort());
+    ASSERT_TRUE(PollUntil(server, client, [&] { return server.m_bNetGame && client.m_bNetGame; }));
+    ASSERT_EQ(client.m_chat.size(), 1u);
+    EXPECT_EQ(client.m_chat[0], strNick.substr(0, 65534));  // 32767 whole letters
+    EXPECT_TRUE(client.m_messages.empty());
+}
+
 // ---- Against a peer that writes the bytes itself ------------------------------------------------
 
 enum class Role
