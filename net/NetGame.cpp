@@ -420,11 +420,8 @@ bool NetGame::SendText(uint8_t nType, const std::string& strWire)
 
 std::string NetGame::HelloText()
 {
-    std::string strText = Utf8ToWire(m_host.GetNickname()) + kHelloTail;
     // Never more than the other side's reader takes.
-    if (strText.size() > kMaxPkgTextLength)
-        strText.resize(kMaxPkgTextLength);
-    return strText;
+    return Utf8ToWire(m_host.GetNickname() + kHelloTail, kMaxPkgTextLength);
 }
 
 void NetGame::SendMove(int nFromX, int nFromY, int nToX, int nToY)
