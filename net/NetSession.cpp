@@ -75,14 +75,14 @@ void NetSession::ConnectFailed(std::string strWhy)
     m_events.push_back(std::move(event));
 }
 
-void NetSession::ConnectionLost(const std::string& strWhy)
+void NetSession::ConnectionLost(std::string strWhy)
 {
     KeepUnsent();
     m_pConnection.reset();
     m_clientState = ClientState::WaitingAnswer;
     NetEvent event;
     event.kind = NetEvent::Kind::ConnectionLost;
-    event.strText = strWhy;
+    event.strText = std::move(strWhy);
     m_events.push_back(std::move(event));
 }
 

@@ -144,7 +144,7 @@ private:
     void PollClient();
     void BeginConnect();
     void ConnectFailed(std::string strWhy);
-    void ConnectionLost(const std::string& strWhy);
+    void ConnectionLost(std::string strWhy);
     void QueuePackages(std::deque<CPkg>& received);
     void KeepUnsent();
     void AcceptWaiting();
