@@ -67,21 +67,21 @@ void NetSession::BeginConnect()
 
 void NetSession::ConnectFailed(std::string strWhy)
 {
-    m_pConnection.reset();
-    m_clientState = ClientState::WaitingAnswer;
-    NetEvent event;
-    event.kind = NetEvent::Kind::ConnectFailed;
-    event.strText = std::move(strWhy);
-    m_events.push_back(std::move(event));
+    WaitForOwner(NetEvent::Kind::ConnectFailed, std::move(strWhy));
 }
 
 void NetSession::ConnectionLost(std::string strWhy)
 {
     KeepUnsent();
+    WaitForOwner(NetEvent::Kind::ConnectionLost, std::move(strWhy));
+}
+
+void NetSession::WaitForOwner(NetEvent::Kind kind, std::string strWhy)
+{
     m_pConnection.reset();
     m_clientState = ClientState::WaitingAnswer;
     NetEvent event;
-    event.kind = NetEvent::Kind::ConnectionLost;
+    event.kind = kind;
     event.strText = std::move(strWhy);
     m_events.push_back(std::move(event));
 }

@@ -145,6 +145,8 @@ private:
     void BeginConnect();
     void ConnectFailed(std::string strWhy);
     void ConnectionLost(std::string strWhy);
+    // Client: the connection is gone; the event tells the owner, who decides what follows.
+    void WaitForOwner(NetEvent::Kind kind, std::string strWhy);
     void QueuePackages(std::deque<CPkg>& received);
     void KeepUnsent();
     void AcceptWaiting();
