@@ -3,7 +3,7 @@
 // The stream between the two programs is nothing but packages back to back. One package
 // on the wire (multi-byte numbers little-endian):
 //   text length   1, 3 or 7 bytes (see WriteTextLength)
-//   text          the characters, one byte each, no terminating zero
+//   text          the text's bytes (Windows-1252 or UTF-8), no terminating zero
 //   type          1 byte
 //   move bytes    from x, from y, to x, to y, 1 byte each
 // The type goes before the move bytes. There is no header, no class tag and no checksum.
@@ -51,7 +51,7 @@ public:
     int Type() const { return static_cast<int8_t>(m_byType); }
     int Data(int i) const { return static_cast<int8_t>(m_byData[i]); }
 
-    std::string m_strText;  // 8-bit text in the wire's character set (see WireText.h)
+    std::string m_strText;  // the text's bytes: Windows-1252 or UTF-8 (see WireText.h)
     uint8_t m_byData[4];    // from x, from y, to x, to y; a negative from x means no move
     uint8_t m_byType;
 };

@@ -4,11 +4,7 @@
 
 std::vector<std::string> ChatChunks(const std::string& strLineUtf8)
 {
-    const std::string strWire = Utf8ToWire(strLineUtf8);
-    std::vector<std::string> chunks;
-    for (size_t i = 0; i < strWire.size(); i += kChatChunkLength)
-        chunks.push_back(WireToUtf8(strWire.substr(i, kChatChunkLength)));
-    return chunks;
+    return CutUtf8(strLineUtf8, kChatChunkLength);
 }
 
 int ParsePortText(const std::string& strText)

@@ -2,6 +2,7 @@
 
 #include "game/BoardHost.h"
 #include "game/CBoard.h"
+#include "game/CMoveTable.h"
 #include "net/PkgReader.h"
 #include "net/RemoteMove.h"
 #include "net/WireText.h"
@@ -25,10 +26,9 @@ bool NetGame::StartServer(const std::string& strAddress, int nPort)
     m_bServer = 1;
     m_strAddress = strAddress;
     m_nPort = nPort;
-    m_scene.m_bNetGame = 0;
     std::string error;
     if (!m_session.StartServer(strAddress, uint16_t(nPort & 0xFFFF), error)) {
-        StateChanged();
+        SetLink(NetLink::Off);
         m_host.ShowMessage("The game cannot wait for an opponent at " + strAddress + ", port " +
                            std::to_string(nPort & 0xFFFF) + ":\n" + error + ".");
         return false;
@@ -36,7 +36,7 @@ bool NetGame::StartServer(const std::string& strAddress, int nPort)
     m_scene.m_nCurrentMove = m_scene.m_nPlayerColor;
     m_scene.m_nPlayerMode = 1;
     m_scene.Render();
-    StateChanged();
+    SetLink(NetLink::Listening);
     return true;
 }
 
@@ -45,9 +45,9 @@ void NetGame::StartClient(const std::string& strAddress, int nPort)
     m_bServer = 0;
     m_strAddress = strAddress;
     m_nPort = nPort;
-    m_scene.m_bNetGame = 0;
+    m_nQuietComebacks = 0;
     m_session.StartClient(strAddress, uint16_t(nPort & 0xFFFF));
-    StateChanged();
+    SetLink(NetLink::Connecting);
 }
 
 // ---- Polling ------------------------------------------------------------------------------
@@ -66,52 +66,41 @@ void NetGame::Poll()
             break;
         HandleEvent(event);
     }
+    CheckSilence();
     m_bInPoll = false;
+}
+
+void NetGame::CheckSilence()
+{
+    if (!OwesHandShake(m_link))
+        return;
+    const auto waited = std::chrono::steady_clock::now() - m_handShakeStart;
+    if (waited >= m_handShakeLimit)
+        Feed(NetInput::Silence);
+    else if (m_link == NetLink::Joining && waited >= m_helloFirst)
+        Feed(NetInput::HelloDue);
 }
 
 void NetGame::HandleEvent(const NetEvent& event)
 {
     switch (event.kind) {
     case NetEvent::Kind::Accepted:
-        // A client that comes back during a game just carries on; a new one is greeted.
-        if (!m_scene.m_bNetGame) {
-            CPkg hello;
-            hello.m_byType = PKG_HELLO;
-            hello.m_strText = HelloText();
-            Send(hello);
-        }
-        StateChanged();
+        Feed(NetInput::Accepted);
         break;
     case NetEvent::Kind::Connected:
-        m_colorStep = ColorStep::BeforeHello;
-        if (event.bReconnect) {
-            m_scene.m_bNetGame = 1;
-        } else {
-            m_scene.m_nPlayerMode = 1;
-            m_scene.Render();
-        }
-        StateChanged();
+        Feed(NetInput::Connected);
         break;
-    case NetEvent::Kind::ConnectFailed: {
-        const bool bAgain = event.bReconnect
-                                ? m_host.AskYesNo(nettext::kConnectingOpponent, nettext::kConnectionFailed)
-                                : m_host.AskYesNo(nettext::kConnectingServer, nettext::kNotConnected);
-        if (bAgain) {
-            m_session.RetryConnect();
-        } else {
-            m_session.CloseClient();
-            m_scene.m_bNetGame = 0;
-            StateChanged();
-        }
+    case NetEvent::Kind::ConnectFailed:
+        Feed(NetInput::ConnectFailed);
         break;
-    }
     case NetEvent::Kind::ConnectionLost:
-        OnConnectionLost();
+        Feed(NetInput::Lost);
         break;
     case NetEvent::Kind::Refused:
-        m_host.ShowMessage("A program at " + event.strText +
-                           " tried to connect and was turned away: the game is held for the opponent at " +
-                           m_session.PeerAddress() + ".");
+        // Told without stopping anything: the game's connection goes on meanwhile.
+        m_host.ShowNotice("A program at " + event.strText +
+                          " tried to connect and was turned away: the game is held for the opponent at " +
+                          m_session.PeerAddress() + ".");
         break;
     case NetEvent::Kind::ProtocolError:
         CloseConnection();
@@ -119,83 +108,200 @@ void NetGame::HandleEvent(const NetEvent& event)
                            ".\nThe connection is closed.");
         break;
     case NetEvent::Kind::Package:
-        if (m_bServer)
-            OnServerReceive(event.pkg);
-        else
-            OnClientReceive(event.pkg);
+        HandlePackage(event.pkg);
         break;
     }
 }
 
-void NetGame::OnServerReceive(const CPkg& pkg)
+void NetGame::HandlePackage(const CPkg& pkg)
 {
-    const int nType = pkg.Type();
-    if (nType == PKG_HELLO || nType == PKG_CHAT) {
-        ShowReceivedLine(pkg);
-        m_scene.m_bNetGame = 1;
-        StateChanged();
-    }
-    switch (nType) {
+    m_nQuietComebacks = 0;
+    if (!m_bServer)
+        m_host.Beep();
+    switch (pkg.Type()) {
     case PKG_HELLO:
+        Feed(NetInput::Hello, &pkg);
+        break;
+    case PKG_CHAT:
+        Feed(NetInput::Chat, &pkg);
+        break;
+    case PKG_MOVE:
+        Feed(NetInput::Move, &pkg);
+        break;
+    case PKG_NEWGAME:
+        Feed(NetInput::NewGame, &pkg);
+        break;
+    case PKG_CLOSE:
+        Feed(NetInput::Close, &pkg);
+        break;
+    case PKG_COLOR: {
+        // The server says its own colour; the client plays the other one.
+        const int nColour = pkg.m_strText == nettext::kWhite ? 1 : 0;
+        const bool bSame = !m_bServer && nColour == m_scene.m_nPlayerColor;
+        Feed(bSame ? NetInput::ColourSame : NetInput::ColourOther, &pkg);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void NetGame::Feed(NetInput input, const CPkg* pPkg)
+{
+    const NetTransition* t = FindTransition(m_link, input);
+    if (!t)
+        return;
+    const NetLink next = Do(t->action, t->to, pPkg);
+    SetLink(next);
+}
+
+void NetGame::SetLink(NetLink link)
+{
+    const NetLink before = m_link;
+    m_link = link;
+    m_scene.m_bNetGame = IsGameLink(link) ? 1 : 0;
+    if (OwesHandShake(link) && (!OwesHandShake(before) || link == NetLink::Greeted))
+        StartHandShakeClock();
+    StateChanged();
+}
+
+void NetGame::StartHandShakeClock()
+{
+    m_handShakeStart = std::chrono::steady_clock::now();
+}
+
+// ---- What the table's actions do -------------------------------------------------------------
+
+NetLink NetGame::Do(NetAction action, NetLink to, const CPkg* pPkg)
+{
+    static const CPkg kNone;
+    const CPkg& pkg = pPkg ? *pPkg : kNone;
+    switch (action) {
+    case NetAction::Ignore:
+        break;
+    case NetAction::Greet:
+        Greet();
+        StartHandShakeClock();  // a newer connection gets the whole time again
+        break;
+    case NetAction::Resume:
+        // The peer's program comes back to the game: no hand-shake is owed.
+        break;
+    case NetAction::SettleServer:
+        ShowReceivedLine(pkg);
         ResetLastReceived();
         // The server keeps its colour; in a network game the side to move always shows it.
         m_scene.m_nCurrentMove = m_scene.m_nPlayerColor;
-        AnswerHelloWithColor(pkg);
+        AnswerColour(pkg);
+        m_session.HoldForPeer();
         break;
-    case PKG_MOVE:
-        OnMove(pkg);
-        break;
-    case PKG_NEWGAME:
+    case NetAction::RestartServer: {
+        ShowReceivedLine(pkg);
+        const bool bPlayed = AnythingPlayed();
         OnNewGame();
-        break;
-    case PKG_CLOSE:
-        m_scene.m_bNetGame = 0;
-        CloseConnection();
-        m_host.ShowMessage(nettext::kOpponentClosed);
-        break;
-    case PKG_COLOR:
-        OnColor(pkg);
-        break;
-    default:
+        AnswerColour(pkg);
+        if (bPlayed)
+            m_host.ShowNotice(nettext::kPeerStartedAgain);
         break;
     }
-}
-
-void NetGame::OnClientReceive(const CPkg& pkg)
-{
-    m_host.Beep();
-    const int nType = pkg.Type();
-    switch (nType) {
-    case PKG_HELLO:
+    case NetAction::Joined:
+        m_scene.m_nPlayerMode = 1;
+        m_scene.Render();
+        break;
+    case NetAction::AnswerHello:
         SendText(PKG_HELLO, HelloText());
-        if (m_colorStep == ColorStep::BeforeHello)
-            m_colorStep = ColorStep::Expected;
-        m_scene.m_bNetGame = 1;
         ResetLastReceived();
         ShowReceivedLine(pkg);
-        StateChanged();
         break;
-    case PKG_CHAT:
+    case NetAction::SendOwnHello:
+        SendText(PKG_HELLO, HelloText());
+        break;
+    case NetAction::ShowHello:
+        ResetLastReceived();
         ShowReceivedLine(pkg);
         break;
-    case PKG_COLOR:
-        OnColor(pkg);
+    case NetAction::TakeColour:
+        TakeColour(pkg);
         break;
-    case PKG_NEWGAME:
+    case NetAction::RestartClient: {
+        ShowReceivedLine(pkg);
+        const bool bPlayed = AnythingPlayed();
         OnNewGame();
-        break;
-    case PKG_MOVE:
-        OnMove(pkg);
-        break;
-    case PKG_CLOSE:
-        OnClose();
-        break;
-    default:
+        // Nobody moves until the colours are settled again.
+        m_scene.m_bWaitOpponent = 1;
+        SendText(PKG_HELLO, HelloText());
+        if (bPlayed)
+            m_host.ShowNotice(nettext::kPeerStartedAgain);
         break;
     }
+    case NetAction::Rejoined:
+        break;
+    case NetAction::RefuseColour:
+        RefuseAndClose("colour package", m_bServer                    ? "the colours are settled by this side, the server"
+                                         : m_link == NetLink::Joining ? "it came before the hello"
+                                                                      : "the colours were settled already");
+        return NetLink::Off;
+    case NetAction::PlayMove:
+        OnMove(pkg);
+        break;
+    case NetAction::PeersNewGame:
+        OnNewGame();
+        break;
+    case NetAction::ShowLine:
+        ShowReceivedLine(pkg);
+        break;
+    case NetAction::ClosedByPeer:
+        OnClose();
+        return NetLink::Off;
+    case NetAction::DropCurrent:
+        m_session.DropCurrent();
+        break;
+    case NetAction::ForgetPeer:
+        m_session.ReleasePeer();
+        break;
+    case NetAction::PeerLost:
+        // Told without stopping anything: the peer's program may come back meanwhile.
+        m_host.ShowNotice(nettext::kConnectionLost);
+        break;
+    case NetAction::ComeBack:
+        if (m_nQuietComebacks < kQuietComebacks) {
+            ++m_nQuietComebacks;
+            m_session.Reconnect(true);
+            break;
+        }
+        return AskToConnectAgain(true, false);
+    case NetAction::AskJoinAgain:
+        return AskToConnectAgain(false, m_link == NetLink::Connecting);
+    case NetAction::AskRejoin:
+        return AskToConnectAgain(true, true);
+    }
+    return m_link == NetLink::Off ? NetLink::Off : to;
 }
 
-void NetGame::AnswerHelloWithColor(const CPkg& hello)
+NetLink NetGame::AskToConnectAgain(bool bRejoin, bool bConnectFailed)
+{
+    // A connection that owed its hand-shake is closed first; the user decides.
+    m_session.DropCurrent();
+    const bool bAgain = !bRejoin && bConnectFailed
+                            ? m_host.AskYesNo(nettext::kConnectingServer, nettext::kNotConnected)
+                            : m_host.AskYesNo(nettext::kConnectingOpponent, nettext::kConnectionFailed);
+    if (!bAgain) {
+        m_session.CloseClient();
+        return NetLink::Off;
+    }
+    m_nQuietComebacks = 0;
+    m_session.Reconnect(bRejoin);
+    return bRejoin ? NetLink::Rejoining : NetLink::Connecting;
+}
+
+void NetGame::Greet()
+{
+    CPkg hello;
+    hello.m_byType = PKG_HELLO;
+    hello.m_strText = HelloText();
+    Send(hello);
+}
+
+void NetGame::AnswerColour(const CPkg& hello)
 {
     // Made from the hello itself, so its move bytes go back unchanged.
     CPkg color = hello;
@@ -210,26 +316,8 @@ void NetGame::AnswerHelloWithColor(const CPkg& hello)
     Send(color);
 }
 
-void NetGame::ShowReceivedLine(const CPkg& pkg)
+void NetGame::TakeColour(const CPkg& pkg)
 {
-    m_host.ShowChatLine(WireToShownLine(pkg.m_strText));
-}
-
-void NetGame::OnColor(const CPkg& pkg)
-{
-    // Only the server settles the colours, and only in the hand-shake: a colour package at
-    // any other time would let the opponent move with this side's figures.
-    if (m_bServer) {
-        RefuseAndClose("colour package", "the colours are settled by this side, the server");
-        return;
-    }
-    if (m_colorStep != ColorStep::Expected) {
-        RefuseAndClose("colour package", m_colorStep == ColorStep::BeforeHello
-                                             ? "it came before the hello"
-                                             : "the colours were settled already");
-        return;
-    }
-    m_colorStep = ColorStep::Settled;
     // The server says its own colour; this side takes the other.
     if (pkg.m_strText == nettext::kWhite) {
         m_scene.m_nCurrentMove = 1;
@@ -240,7 +328,13 @@ void NetGame::OnColor(const CPkg& pkg)
         m_scene.m_nPlayerColor = 0;
         m_scene.SetWhiteView();
     }
+    m_scene.m_bWaitOpponent = 0;
     m_scene.Render();
+}
+
+void NetGame::ShowReceivedLine(const CPkg& pkg)
+{
+    m_host.ShowChatLine(WireToShownLine(pkg.m_strText));
 }
 
 void NetGame::OnMove(const CPkg& pkg)
@@ -255,7 +349,6 @@ void NetGame::OnMove(const CPkg& pkg)
         RefuseAndClose("move", r.strReason);
         return;
     }
-    m_colorStep = ColorStep::Settled;
     m_pkgLastReceived = pkg;
     m_scene.Render();
     m_scene.m_bWaitOpponent = 0;
@@ -273,26 +366,21 @@ void NetGame::OnNewGame()
     ResetLastReceived();
 }
 
-void NetGame::OnClose()
+bool NetGame::AnythingPlayed() const
 {
-    // The client: torn down; its waiting mark stays until a new game.
-    m_session.CloseClient();
-    m_scene.m_bNetGame = 0;
-    StateChanged();
-    m_host.ShowMessage(nettext::kOpponentClosed);
+    return m_board.m_pMoveTable && m_board.m_pMoveTable->GetCount() > 0;
 }
 
-void NetGame::OnConnectionLost()
+void NetGame::OnClose()
 {
-    // The server keeps listening. During a game the peer may come back from its address;
-    // before one, the next connection from anywhere is taken.
-    if (m_scene.m_bNetGame) {
-        StateChanged();
-        m_host.ShowMessage(nettext::kConnectionLost);
+    if (m_bServer) {
+        CloseConnection();
     } else {
-        m_session.ReleasePeer();
-        StateChanged();
+        // The client: torn down; its waiting mark stays until a new game.
+        m_session.CloseClient();
+        SetLink(NetLink::Off);
     }
+    m_host.ShowMessage(nettext::kOpponentClosed);
 }
 
 void NetGame::RefuseAndClose(const std::string& strWhat, const std::string& strWhy)
@@ -305,6 +393,7 @@ void NetGame::RefuseAndClose(const std::string& strWhat, const std::string& strW
     CloseConnection();
     m_host.ShowMessage("The opponent's " + strWhat + " is refused: " + strWhy + ".\nThe connection is closed.");
 }
+
 
 void NetGame::ResetLastReceived()
 {
@@ -331,17 +420,13 @@ bool NetGame::SendText(uint8_t nType, const std::string& strWire)
 
 std::string NetGame::HelloText()
 {
-    std::string strText = Utf8ToWire(m_host.GetNickname()) + kHelloTail;
     // Never more than the other side's reader takes.
-    if (strText.size() > kMaxPkgTextLength)
-        strText.resize(kMaxPkgTextLength);
-    return strText;
+    return Utf8ToWire(m_host.GetNickname() + kHelloTail, kMaxPkgTextLength);
 }
 
 void NetGame::SendMove(int nFromX, int nFromY, int nToX, int nToY)
 {
     m_scene.m_bWaitOpponent = 1;
-    m_colorStep = ColorStep::Settled;
     CPkg pkg;
     pkg.m_byType = PKG_MOVE;
     pkg.m_byData[0] = uint8_t(nFromX);
@@ -383,13 +468,13 @@ void NetGame::CloseConnection()
 {
     m_scene.m_bWaitOpponent = 0;
     m_session.Close();
-    m_scene.m_bNetGame = 0;
-    StateChanged();
+    SetLink(NetLink::Off);
 }
 
 void NetGame::CloseClient()
 {
     m_session.Close();
+    m_link = NetLink::Off;
     m_scene.m_bNetGame = 0;
 }
 

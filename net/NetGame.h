@@ -7,24 +7,28 @@
 // plays received moves on the board after checking them (ApplyRemoteMove). What it needs
 // of the window (chat lines, messages, questions, the clocks) goes through INetGameHost.
 //
-// What the opponent's program sends is checked before anything changes: a move must be
-// legal (see RemoteMove.h), and the colours are settled once per connection, by the
-// server's colour package in answer to the client's hello before the first move; any other
-// colour package is refused like an illegal move. Received texts reach the chat window as
-// one whole line each, control characters shown as a visible substitute (WireToShownLine).
+// Where the connection and its hand-shake stand is one state (NetLink), changed only by
+// the table in NetLink.cpp: every event of the transport, every package and the silence
+// of a peer that owes its hand-shake is looked up there. What the opponent's program sends
+// is checked before anything changes: a move must be legal (see RemoteMove.h), and the
+// colours change only with the hand-shake of a new game; any other colour package is
+// refused like an illegal move. Received texts reach the chat window as one whole line
+// each, control characters shown as a visible substitute (WireToShownLine).
 //
 // The application calls Poll regularly on the user-interface thread (a timer of about
 // 50 ms, or when one of Fds() becomes readable). Poll never blocks and never runs inside
 // itself: a message box opened by a handler may let the timer fire again, which then
-// returns at once.
+// returns at once. Notices that leave the connection as it is never block it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "game/SceneSeams.h"
 #include "net/CPkg.h"
 #include "net/NetGameHost.h"
+#include "net/NetLink.h"
 #include "net/NetSession.h"
 
 class BoardHost;
@@ -40,7 +44,10 @@ constexpr const char* kConnectionFailed = "Connection Failed. Do You want to try
 constexpr const char* kWhite = "WHITE";
 constexpr const char* kBlack = "BLACK";
 constexpr const char* kConnectionLost =
-    "The connection to the opponent was lost.\nThe game goes on when the opponent's program connects again.";
+    "The connection to the opponent was lost.\nThe game goes on when the opponent's program connects again; "
+    "if it was started again, a new game begins.";
+constexpr const char* kPeerStartedAgain =
+    "The opponent's program was started again.\nA new game begins.";
 } // namespace nettext
 
 class NetGame : public ISceneNetwork
@@ -94,6 +101,20 @@ public:
     const NetSession& Session() const { return m_session; }
     bool IsListening() const { return m_session.IsListening(); }
     bool HasConnection() const { return m_session.HasConnection(); }
+    NetLink Link() const { return m_link; }
+
+    // How long a client waits for the server's hello before it sends its own, and how
+    // long a new connection may take to complete its hand-shake.
+    void SetHandShakeTimes(std::chrono::milliseconds helloFirst, std::chrono::milliseconds giveUp)
+    {
+        m_helloFirst = helloFirst;
+        m_handShakeLimit = giveUp;
+    }
+    static constexpr std::chrono::milliseconds kHelloFirst{1000};
+    static constexpr std::chrono::milliseconds kHandShakeLimit{10000};
+    // Connections in a row that the client makes again by itself, none of them bringing
+    // a package, before it asks the user.
+    static constexpr int kQuietComebacks = 3;
 
     // Events handled by one Poll at most, so a flood never holds up the window.
     static constexpr int kEventsPerPoll = 64;
@@ -102,15 +123,23 @@ public:
 
 private:
     void HandleEvent(const NetEvent& event);
-    void OnServerReceive(const CPkg& pkg);
-    void OnClientReceive(const CPkg& pkg);
+    void HandlePackage(const CPkg& pkg);
+    void CheckSilence();
+    // Looks the input up in the table and does what it says.
+    void Feed(NetInput input, const CPkg* pPkg = nullptr);
+    NetLink Do(NetAction action, NetLink to, const CPkg* pPkg);
+    void SetLink(NetLink link);
+    void StartHandShakeClock();
+
+    void Greet();
+    void AnswerColour(const CPkg& hello);
+    void TakeColour(const CPkg& pkg);
+    NetLink AskToConnectAgain(bool bRejoin, bool bConnectFailed);
     void OnMove(const CPkg& pkg);
     void OnNewGame();
-    void OnColor(const CPkg& pkg);
+    bool AnythingPlayed() const;
     void ShowReceivedLine(const CPkg& pkg);
-    void OnConnectionLost();
     void OnClose();
-    void AnswerHelloWithColor(const CPkg& hello);
     void ResetLastReceived();
     void RefuseAndClose(const std::string& strWhat, const std::string& strWhy);
     bool Send(const CPkg& pkg);
@@ -124,12 +153,9 @@ private:
     NetSession m_session;
     bool m_bInPoll = false;
 
-    // Client: where the current connection stands with its colour package.
-    enum class ColorStep
-    {
-        BeforeHello,  // no hello answered yet on this connection
-        Expected,     // the hello was answered; the colour may come (once, before a move)
-        Settled,      // the colour came, or a move was made: no colour package any more
-    };
-    ColorStep m_colorStep = ColorStep::BeforeHello;
+    NetLink m_link = NetLink::Off;
+    std::chrono::steady_clock::time_point m_handShakeStart;  // the current connection's
+    std::chrono::milliseconds m_helloFirst = kHelloFirst;
+    std::chrono::milliseconds m_handShakeLimit = kHandShakeLimit;
+    int m_nQuietComebacks = 0;  // client: connections made again since the last package
 };

@@ -25,6 +25,11 @@ public:
     // The program's ordinary message box (program title, OK button).
     virtual void ShowMessage(const std::string& strText) = 0;
 
+    // A message about the connection that leaves it as it is (a lost peer, a turned-away
+    // program, a peer that started again): shown without stopping the game, so moves and
+    // chat lines go on arriving while it is open.
+    virtual void ShowNotice(const std::string& strText) = 0;
+
     // A question with Yes and No and the question icon, without owner window; true for Yes.
     virtual bool AskYesNo(const std::string& strCaption, const std::string& strQuestion) = 0;
 

@@ -1,7 +1,19 @@
 #include "net/NetSession.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
+
+namespace {
+
+// A hello or a colour package answers the hand-shake of one connection; on another one it
+// would start a hand-shake that nobody asked for.
+bool BelongsToItsConnection(const CPkg& pkg)
+{
+    return pkg.Type() == PKG_HELLO || pkg.Type() == PKG_COLOR;
+}
+
+} // namespace
 
 NetSession::NetSession()
 {
@@ -32,7 +44,7 @@ void NetSession::StartClient(const std::string& strAddress, uint16_t nPort)
     m_role = Role::Client;
     m_strAddress = strAddress;
     m_nPort = nPort;
-    m_bReconnect = false;
+    m_bResending = false;
     BeginConnect();
 }
 
@@ -50,25 +62,38 @@ void NetSession::BeginConnect()
     }
     m_pConnection = std::make_unique<NetConnection>(std::move(socket), !bDone);
     m_clientState = ClientState::Connecting;
-    m_bPackageCame = false;
     m_connectDeadline = std::chrono::steady_clock::now() + m_connectTimeout;
 }
 
 void NetSession::ConnectFailed(std::string strWhy)
 {
+    WaitForOwner(NetEvent::Kind::ConnectFailed, std::move(strWhy));
+}
+
+void NetSession::ConnectionLost(std::string strWhy)
+{
+    KeepUnsent();
+    WaitForOwner(NetEvent::Kind::ConnectionLost, std::move(strWhy));
+}
+
+void NetSession::WaitForOwner(NetEvent::Kind kind, std::string strWhy)
+{
     m_pConnection.reset();
     m_clientState = ClientState::WaitingAnswer;
     NetEvent event;
-    event.kind = NetEvent::Kind::ConnectFailed;
-    event.bReconnect = m_bReconnect;
+    event.kind = kind;
     event.strText = std::move(strWhy);
     m_events.push_back(std::move(event));
 }
 
-void NetSession::RetryConnect()
+void NetSession::Reconnect(bool bKeepUnsent)
 {
-    if (m_role == Role::Client && m_clientState == ClientState::WaitingAnswer)
-        BeginConnect();
+    if (m_role != Role::Client || m_clientState != ClientState::WaitingAnswer)
+        return;
+    if (!bKeepUnsent)
+        m_pending.clear();
+    m_bResending = bKeepUnsent;
+    BeginConnect();
 }
 
 void NetSession::KeepUnsent()
@@ -82,22 +107,33 @@ void NetSession::KeepUnsent()
     // Those are older than any package kept already.
     std::vector<CPkg> unsent = m_pConnection->TakeUnsent();
     unsent.insert(unsent.end(), std::make_move_iterator(m_pending.begin()), std::make_move_iterator(m_pending.end()));
+    unsent.erase(std::remove_if(unsent.begin(), unsent.end(), BelongsToItsConnection), unsent.end());
     m_pending = std::move(unsent);
 }
 
-void NetSession::BeginReconnect()
+void NetSession::HoldForPeer()
 {
-    KeepUnsent();
-    m_bReconnect = true;
-    BeginConnect();
+    if (m_role == Role::Server && m_pConnection && !m_strCurrentFrom.empty())
+        m_strPeerAddress = m_strCurrentFrom;
 }
 
 void NetSession::ReleasePeer()
 {
-    if (m_role != Role::Server || m_pConnection)
+    if (m_role != Role::Server)
         return;
     m_strPeerAddress.clear();
     m_bRefusalTold = false;
+}
+
+void NetSession::DropCurrent()
+{
+    if (!m_pConnection)
+        return;
+    m_pConnection->Shutdown();
+    m_pConnection.reset();
+    m_strCurrentFrom.clear();
+    if (m_role == Role::Client)
+        m_clientState = ClientState::WaitingAnswer;
 }
 
 void NetSession::CloseClient()
@@ -114,7 +150,6 @@ void NetSession::DropConnection()
         m_pConnection->Shutdown();
     m_pConnection.reset();
     m_clientState = ClientState::Idle;
-    m_bReconnect = false;
     m_pending.clear();
     m_events.clear();
 }
@@ -124,6 +159,7 @@ void NetSession::Close()
     m_listener.Close();
     DropConnection();
     m_strPeerAddress.clear();
+    m_strCurrentFrom.clear();
     m_bRefusalTold = false;
     m_role = Role::None;
 }
@@ -146,16 +182,17 @@ bool NetSession::Send(const CPkg& pkg)
         if (bWasOpen && m_pConnection->Send(pkg))
             return true;
         if (m_pConnection->GetFailure() == NetConnection::Failure::Protocol)
-            return false;  // reported by the next round; no reconnection
-        // A failed write leaves the package among the unsent ones that BeginReconnect takes
-        // over; a connection that had failed before (not yet handled) never queued it.
-        if (!bWasOpen)
+            return false;  // reported by the next round; nothing is sent again
+        // A failed write leaves the package among the unsent ones, which the next round
+        // keeps for the owner's reconnection; on a connection that had failed before, it
+        // was never queued.
+        if (!bWasOpen && !BelongsToItsConnection(pkg))
             m_pending.push_back(pkg);
-        BeginReconnect();  // the package goes again on the new connection
         return true;
     }
-    if (m_bReconnect) {
-        m_pending.push_back(pkg);
+    if (m_clientState == ClientState::WaitingAnswer || (m_clientState == ClientState::Connecting && m_bResending)) {
+        if (!BelongsToItsConnection(pkg))
+            m_pending.push_back(pkg);
         return true;
     }
     return false;
@@ -208,9 +245,10 @@ void NetSession::DoIo()
 
 void NetSession::AcceptWaiting()
 {
-    // Those from other addresses are turned away as they come; the first from the peer's
-    // address (or any, while nobody holds the server) is taken, one a round, so the owner
-    // greets it before the next one comes. A flood waits in the backlog for later rounds.
+    // While a peer holds the server, those from other addresses are turned away as they
+    // come; the first from the peer's address (or any, while nobody holds the server) is
+    // taken, one a round, so the owner greets it before the next one comes. A flood waits
+    // in the backlog for later rounds.
     for (int i = 0; i < kMaxAcceptsPerRound; ++i) {
         bool bWouldBlock = false;
         std::string error;
@@ -234,9 +272,10 @@ void NetSession::AcceptWaiting()
         if (m_pConnection)
             m_pConnection->Shutdown();
         m_pConnection = std::make_unique<NetConnection>(std::move(accepted), false);
-        m_strPeerAddress = strFrom;
+        m_strCurrentFrom = strFrom;
         NetEvent event;
         event.kind = NetEvent::Kind::Accepted;
+        event.strText = strFrom;
         m_events.push_back(std::move(event));
         return;
     }
@@ -257,6 +296,7 @@ void NetSession::PollServer()
         event.strText = m_pConnection->GetError();
         m_events.push_back(std::move(event));
         m_pConnection.reset();
+        m_strCurrentFrom.clear();
     }
 }
 
@@ -280,42 +320,32 @@ void NetSession::PollClient()
             return;
         }
         m_clientState = ClientState::Open;
-        const bool bReconnect = m_bReconnect;
-        m_bReconnected = bReconnect;
-        if (bReconnect) {
-            std::vector<CPkg> toSend;
-            toSend.swap(m_pending);
-            for (size_t i = 0; i < toSend.size(); ++i) {
-                if (!m_pConnection->Send(toSend[i])) {
-                    // Failed again: everything not yet through waits for the next attempt.
-                    m_pending = m_pConnection->TakeUnsent();
-                    m_pending.insert(m_pending.end(), toSend.begin() + std::ptrdiff_t(i) + 1, toSend.end());
-                    QueuePackages(received);
-                    BeginConnect();
-                    return;
-                }
-            }
-        }
-        m_bReconnect = false;
+        m_bResending = false;
         NetEvent event;
         event.kind = NetEvent::Kind::Connected;
-        event.bReconnect = bReconnect;
         m_events.push_back(std::move(event));
-        m_bPackageCame = !received.empty();
+        // What waited for this connection goes first; a write that fails is noticed below.
+        std::vector<CPkg> toSend;
+        toSend.swap(m_pending);
+        for (size_t i = 0; i < toSend.size(); ++i) {
+            if (!m_pConnection->Send(toSend[i])) {
+                // The one that failed stays among the connection's unsent ones.
+                m_pending.assign(toSend.begin() + std::ptrdiff_t(i) + 1, toSend.end());
+                break;
+            }
+        }
         QueuePackages(received);
         return;
     }
 
     m_pConnection->Poll(received, kMaxQueuedPackages);
-    m_bPackageCame = m_bPackageCame || !received.empty();
     QueuePackages(received);
     // A failure waits until the owner has handled what came before it: after a closing
     // package there is nothing to come back to.
     if (m_pConnection->GetState() != NetConnection::State::Failed || m_pConnection->HasWaitingPackage() ||
         !m_events.empty())
         return;
-    const NetConnection::Failure failure = m_pConnection->GetFailure();
-    if (failure == NetConnection::Failure::Protocol) {
+    if (m_pConnection->GetFailure() == NetConnection::Failure::Protocol) {
         NetEvent event;
         event.kind = NetEvent::Kind::ProtocolError;
         event.strText = m_pConnection->GetError();
@@ -324,12 +354,6 @@ void NetSession::PollClient()
         m_clientState = ClientState::Idle;
         return;
     }
-    if (failure == NetConnection::Failure::Ended && !m_bPackageCame) {
-        // Turned away (or replaced) before the server said anything: the user decides.
-        KeepUnsent();
-        m_bReconnect = m_bReconnected;
-        ConnectFailed("the server ended the connection before it sent anything");
-        return;
-    }
-    BeginReconnect();
+    // Ended, reset or failed alike: the owner decides whether to come back.
+    ConnectionLost(m_pConnection->GetError());
 }

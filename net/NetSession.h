@@ -1,17 +1,17 @@
 // NetSession: the transport of a network game, for either role, without any window.
 //
-// The server listens on a port and holds one accepted connection. While a peer is
-// connected, and after its connection was lost until the owner lets it go (ReleasePeer),
-// the server belongs to that peer: a new connection from the peer's address replaces the
-// current one (a client that lost its connection comes back this way), a connection from
-// any other address is closed at once. The listener stays open for the whole game.
+// The server listens on a port and holds one accepted connection. Until its owner holds
+// the server for a peer (HoldForPeer, once the peer has completed the hand-shake) every new
+// connection replaces the current one. While held, and after the peer's connection was
+// lost until the owner lets it go (ReleasePeer), a new connection from the peer's address
+// replaces the current one (a client that lost its connection comes back this way), a
+// connection from any other address is closed at once. The listener stays open for the
+// whole game.
 //
-// The client connects to the server; when a read or a write fails, or the server ends the
-// stream, it connects again by itself and first sends the packages that did not get
-// through. A server that ends the stream before a single package came on it has turned
-// this client away (or taken another connection from the same address): the client then
-// does not come back by itself but reports ConnectFailed, so two clients of one server
-// never take the connection from each other in a loop.
+// The client connects to the server. When its connection fails, ends or is reset, it
+// reports ConnectionLost and waits for its owner: Reconnect builds the connection anew,
+// and may first send the packages that did not get through. A hello or a colour package
+// belongs to the connection it was sent on and is never sent again.
 //
 // Nothing blocks: the owner calls NextEvent regularly (a short timer or a wake-up on the
 // sockets), and each call does the work that can be done now and hands out what happened,
@@ -33,20 +33,19 @@ struct NetEvent
 {
     enum class Kind
     {
-        Accepted,       // server: a new connection was accepted (it replaced the old one)
+        Accepted,       // server: a new connection (from strText) was accepted; it replaced the old one
         Refused,        // server: a connection from another address than the peer's (strText)
                         // was closed at once; told once while the peer holds the server
-        Connected,      // client: the connection stands (bReconnect: after a failure)
-        ConnectFailed,  // client: connecting failed, or the server turned this client away
-                        // (strText); call RetryConnect or CloseClient
+        Connected,      // client: the connection stands
+        ConnectFailed,  // client: connecting failed (strText); call Reconnect or CloseClient
         Package,        // a package arrived on the current connection
-        ConnectionLost, // server: the accepted connection failed or its stream ended
-                        // (strText); still listening, and still the peer's
+        ConnectionLost, // the connection failed, was reset or its stream ended (strText), after
+                        // the packages that came before. Server: still listening, and still
+                        // held for the peer. Client: call Reconnect or CloseClient
         ProtocolError,  // the peer sent bytes that are no package (strText); connection dropped
     };
     Kind kind = Kind::Package;
     CPkg pkg;
-    bool bReconnect = false;
     std::string strText;
 };
 
@@ -74,14 +73,22 @@ public:
     // was open before is closed first. Connected or ConnectFailed follows.
     void StartClient(const std::string& strAddress, uint16_t nPort);
 
-    // After ConnectFailed: tries the same address again.
-    void RetryConnect();
+    // Client, after ConnectFailed or ConnectionLost: connects to the same address again.
+    // With bKeepUnsent, the packages that did not get through and those sent meanwhile go
+    // first on the new connection (hellos and colour packages excepted); else they are
+    // dropped.
+    void Reconnect(bool bKeepUnsent);
 
-    // Server: the peer whose connection was lost no longer holds the server; the next
-    // connection, from any address, is taken. Nothing changes while it is connected.
+    // Server: the peer of the current connection holds the server from now on.
+    void HoldForPeer();
+    // Server: nobody holds the server any more; the next connection, from any address, is
+    // taken.
     void ReleasePeer();
     // Server: the address of the peer that holds the server; empty when none does.
     const std::string& PeerAddress() const { return m_strPeerAddress; }
+    // Closes the current connection; nothing is reported. Server: listening on. Client:
+    // Reconnect or CloseClient follows.
+    void DropCurrent();
 
     // Client: drops the connection and any attempt, and forgets the packages waiting to be
     // sent again. The role becomes None.
@@ -91,8 +98,9 @@ public:
     void Close();
 
     // Sends a package on the current connection. Server: only when a connection is open.
-    // Client: while connected; during a reconnection it is kept to be sent once the
-    // connection stands again. False when the package was dropped (no connection).
+    // Client: while connected; once the connection has failed (until the owner reconnects
+    // or closes) it is kept to be sent on the next connection. False when the package was
+    // dropped (no connection).
     bool Send(const CPkg& pkg);
 
     // Gives the queued packages up to nMs milliseconds to go out (before closing).
@@ -107,7 +115,6 @@ public:
     // Server: a connection is accepted. Client: the connection stands.
     bool HasConnection() const;
     bool IsConnecting() const { return m_clientState == ClientState::Connecting; }
-    bool IsReconnecting() const { return m_role == Role::Client && m_bReconnect; }
     // Client: packages waiting to be sent once the connection stands again.
     size_t PendingCount() const { return m_pending.size(); }
     // The sockets to watch for a wake-up (the listener and the current connection).
@@ -126,7 +133,7 @@ private:
     {
         Idle,
         Connecting,
-        WaitingAnswer,  // a connect failed; the owner decides whether to try again
+        WaitingAnswer,  // connecting failed or the connection was lost; the owner decides
         Open,
     };
 
@@ -137,7 +144,9 @@ private:
     void PollClient();
     void BeginConnect();
     void ConnectFailed(std::string strWhy);
-    void BeginReconnect();
+    void ConnectionLost(std::string strWhy);
+    // Client: the connection is gone; the event tells the owner, who decides what follows.
+    void WaitForOwner(NetEvent::Kind kind, std::string strWhy);
     void QueuePackages(std::deque<CPkg>& received);
     void KeepUnsent();
     void AcceptWaiting();
@@ -146,10 +155,9 @@ private:
     NetSocket m_listener;
     std::unique_ptr<NetConnection> m_pConnection;  // server: accepted; client: connecting or connected
     ClientState m_clientState = ClientState::Idle;
-    bool m_bReconnect = false;  // the client is rebuilding a connection that failed
-    bool m_bReconnected = false;    // client: the current connection was made by a reconnection
-    bool m_bPackageCame = false;    // client: a package arrived on the current connection
+    bool m_bResending = false;      // client: connecting again with the unsent packages
     std::string m_strPeerAddress;   // server: the peer that holds the server (see ReleasePeer)
+    std::string m_strCurrentFrom;   // server: the address of the current connection
     bool m_bRefusalTold = false;    // server: a refused connection was reported for this peer
     std::string m_strAddress;
     uint16_t m_nPort = 0;

@@ -110,7 +110,7 @@ CPkgReader::Result ParsePackage(const uint8_t* pData, size_t nSize, CPkg& pkg, s
         return Result::NeedMore;
 
     if (bWide)
-        pkg.m_strText = Utf16LeToWire(c.Here(), size_t(nLength));
+        pkg.m_strText = Utf16LeToWire(c.Here(), size_t(nLength), kMaxPkgTextLength);
     else
         pkg.m_strText.assign(reinterpret_cast<const char*>(c.Here()), nTextBytes);
     c.Skip(nTextBytes);

@@ -2,7 +2,8 @@
 //
 // Every text form the writer of the other side may use is read: 8-bit text with a 1-, 3-,
 // 7- or 15-byte length prefix, and 16-bit (UTF-16) text marked by 0xFF 0xFFFE, which is
-// converted to the wire's 8-bit character set. A length is checked against
+// converted to the wire's 8-bit form (Windows-1252 or UTF-8, see WireText.h) and cut to
+// kMaxPkgTextLength bytes between characters. A length is checked against
 // kMaxPkgTextLength as soon as its prefix is complete, before the text is waited for or
 // anything is allocated for it. After an error the reader takes nothing more.
 #pragma once
@@ -15,7 +16,8 @@
 #include "net/CPkg.h"
 
 // The longest text a package may carry, in characters (8-bit bytes or 16-bit units).
-// The longest text the program sends is a hello with a long nickname; chat chunks are 40.
+// The longest text the program sends is a hello with a long nickname; chat chunks are 40
+// characters, at most 160 bytes in UTF-8.
 constexpr uint32_t kMaxPkgTextLength = 65535;
 
 class CPkgReader

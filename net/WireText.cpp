@@ -17,15 +17,25 @@ char32_t ByteToCodePoint(uint8_t b)
     return b;
 }
 
-char CodePointToByte(char32_t cp)
+// The Windows-1252 byte of a code point; false when the set has none.
+bool CodePointToByte(char32_t cp, char& b)
 {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-        return char(uint8_t(cp));
-    for (int i = 0; i < 32; ++i) {
-        if (kHighControls[i] == cp)
-            return char(uint8_t(0x80 + i));
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+        b = char(uint8_t(cp));
+        return true;
     }
-    return '?';
+    for (int i = 0; i < 32; ++i) {
+        if (kHighControls[i] == cp) {
+            b = char(uint8_t(0x80 + i));
+            return true;
+        }
+    }
+    return false;
+}
+
+size_t Utf8Length(char32_t cp)
+{
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
 }
 
 void AppendUtf8(std::string& out, char32_t cp)
@@ -47,62 +57,128 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-} // namespace
-
-std::string Utf8ToWire(const std::string& strUtf8)
+// One UTF-8 sequence at s[i]: its code point and length. False when the bytes there are no
+// well-formed sequence (a stray or invalid byte, a sequence cut short, an overlong form, a
+// surrogate, a value beyond U+10FFFF); nLength is then the bytes to drop for it: the lead
+// and the continuation bytes that followed it.
+bool DecodeOne(const std::string& s, size_t i, char32_t& cp, size_t& nLength)
 {
-    std::string out;
-    out.reserve(strUtf8.size());
-    const size_t n = strUtf8.size();
+    const uint8_t b = uint8_t(s[i]);
+    nLength = 1;
+    size_t nMore = 0;
+    char32_t least = 0;
+    if (b < 0x80) {
+        cp = b;
+        return true;
+    } else if (b >= 0xC2 && b < 0xE0) {
+        nMore = 1;
+        cp = b & 0x1F;
+        least = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        nMore = 2;
+        cp = b & 0x0F;
+        least = 0x800;
+    } else if (b >= 0xF0 && b < 0xF5) {
+        nMore = 3;
+        cp = b & 0x07;
+        least = 0x10000;
+    } else {
+        return false;
+    }
+    size_t j = i + 1;
+    for (; j < s.size() && j <= i + nMore && (uint8_t(s[j]) & 0xC0) == 0x80; ++j)
+        cp = (cp << 6) | (uint8_t(s[j]) & 0x3F);
+    nLength = j - i;
+    if (nLength != nMore + 1)
+        return false;
+    return cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp < 0xE000);
+}
+
+// The code points of UTF-8 text; each malformed sequence is one '?'.
+std::u32string DecodeUtf8Lenient(const std::string& s)
+{
+    std::u32string out;
+    out.reserve(s.size());
     size_t i = 0;
-    while (i < n) {
-        const uint8_t b = uint8_t(strUtf8[i]);
-        int nMore = 0;
+    while (i < s.size()) {
         char32_t cp = 0;
-        if (b < 0x80) {
-            out += char(b);
-            ++i;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            nMore = 1;
-            cp = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            nMore = 2;
-            cp = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            nMore = 3;
-            cp = b & 0x07;
-        } else {
-            out += '?';
-            ++i;
-            continue;
-        }
-        size_t j = i + 1;
-        bool bOk = true;
-        for (int k = 0; k < nMore; ++k, ++j) {
-            if (j >= n || (uint8_t(strUtf8[j]) & 0xC0) != 0x80) {
-                bOk = false;
-                break;
-            }
-            cp = (cp << 6) | (uint8_t(strUtf8[j]) & 0x3F);
-        }
-        if (!bOk) {
-            out += '?';
-            i = j > i + 1 ? j : i + 1;
-            continue;
-        }
-        out += CodePointToByte(cp);
-        i = j;
+        size_t n = 1;
+        out += DecodeOne(s, i, cp, n) ? cp : U'?';
+        i += n;
     }
     return out;
+}
+
+// True when the bytes are well-formed UTF-8 with at least one multi-byte sequence: such a
+// text is read as UTF-8.
+bool IsMultiByteUtf8(const std::string& s)
+{
+    bool bMultiByte = false;
+    size_t i = 0;
+    while (i < s.size()) {
+        char32_t cp = 0;
+        size_t n = 1;
+        if (!DecodeOne(s, i, cp, n))
+            return false;
+        bMultiByte = bMultiByte || n > 1;
+        i += n;
+    }
+    return bMultiByte;
+}
+
+// The code points of a received text, by the reading rule in WireText.h.
+std::u32string DecodeWire(const std::string& strWire)
+{
+    if (IsMultiByteUtf8(strWire))
+        return DecodeUtf8Lenient(strWire);
+    std::u32string out;
+    out.reserve(strWire.size());
+    for (char c : strWire)
+        out += ByteToCodePoint(uint8_t(c));
+    return out;
+}
+
+// Code points to wire bytes, at most nMaxBytes, whole characters only.
+std::string EncodeWire(const std::u32string& cps, size_t nMaxBytes)
+{
+    std::string out;
+    const size_t nChars = cps.size() < nMaxBytes ? cps.size() : nMaxBytes;
+    out.reserve(nChars);
+    bool bHeld = true;
+    for (size_t i = 0; i < nChars && bHeld; ++i) {
+        char b = 0;
+        bHeld = CodePointToByte(cps[i], b);
+        out += b;
+    }
+    if (bHeld && !IsMultiByteUtf8(out))
+        return out;
+    out.clear();
+    for (char32_t cp : cps) {
+        if (Utf8Length(cp) > nMaxBytes - out.size())
+            break;
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+bool IsShownAsControl(char32_t cp)
+{
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029;
+}
+
+} // namespace
+
+std::string Utf8ToWire(const std::string& strUtf8, size_t nMaxBytes)
+{
+    return EncodeWire(DecodeUtf8Lenient(strUtf8), nMaxBytes);
 }
 
 std::string WireToUtf8(const std::string& strWire)
 {
     std::string out;
     out.reserve(strWire.size());
-    for (char c : strWire)
-        AppendUtf8(out, ByteToCodePoint(uint8_t(c)));
+    for (char32_t cp : DecodeWire(strWire))
+        AppendUtf8(out, cp);
     return out;
 }
 
@@ -110,9 +186,8 @@ std::string WireToShownLine(const std::string& strWire)
 {
     std::string out;
     out.reserve(strWire.size());
-    for (char c : strWire) {
-        const char32_t cp = ByteToCodePoint(uint8_t(c));
-        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0))
+    for (char32_t cp : DecodeWire(strWire)) {
+        if (IsShownAsControl(cp))
             out += kShownControl;
         else
             AppendUtf8(out, cp);
@@ -120,25 +195,34 @@ std::string WireToShownLine(const std::string& strWire)
     return out;
 }
 
-std::string Utf16LeToWire(const uint8_t* pUnits, size_t nUnits)
+std::string Utf16LeToWire(const uint8_t* pUnits, size_t nUnits, size_t nMaxBytes)
 {
-    std::string out;
-    out.reserve(nUnits);
+    std::u32string cps;
+    cps.reserve(nUnits);
     for (size_t i = 0; i < nUnits; ++i) {
         const char16_t u = char16_t(pUnits[2 * i] | (pUnits[2 * i + 1] << 8));
         if (u >= 0xD800 && u < 0xDC00 && i + 1 < nUnits) {
             const char16_t lo = char16_t(pUnits[2 * i + 2] | (pUnits[2 * i + 3] << 8));
             if (lo >= 0xDC00 && lo < 0xE000) {
-                ++i;  // a pair: one character outside the wire's set
-                out += '?';
+                ++i;
+                cps += char32_t(0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
                 continue;
             }
         }
-        if (u >= 0xD800 && u < 0xE000) {
-            out += '?';
-            continue;
-        }
-        out += CodePointToByte(u);
+        cps += (u >= 0xD800 && u < 0xE000) ? U'?' : char32_t(u);
     }
-    return out;
+    return EncodeWire(cps, nMaxBytes);
+}
+
+std::vector<std::string> CutUtf8(const std::string& strUtf8, size_t nChars)
+{
+    const std::u32string cps = DecodeUtf8Lenient(strUtf8);
+    std::vector<std::string> pieces;
+    for (size_t i = 0; i < cps.size(); i += nChars) {
+        std::string piece;
+        for (size_t k = i; k < cps.size() && k < i + nChars; ++k)
+            AppendUtf8(piece, cps[k]);
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
 }

@@ -6,6 +6,7 @@
 
 #include "game/CScene.h"
 #include "net/dialogs/CChatDlg.h"
+#include "net/dialogs/CNoticeDlg.h"
 #include "net/dialogs/ConnectCommand.h"
 #include "shell/app/MainFrame.h"
 #include "shell/dialogs/DialogServices.h"
@@ -79,6 +80,13 @@ void ViewNetwork::ShowChatLine(const std::string& strLine)
 void ViewNetwork::ShowMessage(const std::string& strText)
 {
     wxMessageBox(wxString::FromUTF8(strText), CMainFrame::kTitle, wxOK, m_pFrame);
+}
+
+void ViewNetwork::ShowNotice(const std::string& strText)
+{
+    if (!m_pNotice)
+        m_pNotice = new CNoticeDlg(m_pFrame, CMainFrame::kTitle);
+    m_pNotice->Tell(strText);
 }
 
 bool ViewNetwork::AskYesNo(const std::string& strCaption, const std::string& strQuestion)

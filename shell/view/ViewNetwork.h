@@ -12,6 +12,7 @@
 #include "net/NetGameHost.h"
 
 class CChatDlg;
+class CNoticeDlg;
 class CScene;
 class wxWindow;
 
@@ -37,6 +38,7 @@ public:
     void ResetClocks() override;
     void ShowChatLine(const std::string& strLine) override;
     void ShowMessage(const std::string& strText) override;
+    void ShowNotice(const std::string& strText) override;
     bool AskYesNo(const std::string& strCaption, const std::string& strQuestion) override;
     void Beep() override;
     void OnNetStateChanged() override;
@@ -60,5 +62,6 @@ private:
     wxWindow* m_pFrame;
     std::unique_ptr<NetGame> m_pNet;
     CChatDlg* m_pChat = nullptr;  // a child of the frame, destroyed with it
+    CNoticeDlg* m_pNotice = nullptr;  // made on the first notice; a child of the frame
     PollTimer m_timer{*this};
 };

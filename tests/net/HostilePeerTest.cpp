@@ -7,10 +7,12 @@
 
 #include <chrono>
 #include <functional>
+#include <tuple>
 #include <poll.h>
 
 #include "NetTestHost.h"
 #include "RawPeer.h"
+#include "net/RemoteMove.h"
 
 namespace {
 
@@ -196,25 +198,156 @@ TEST(HostilePeer, WhatWouldBendTheGameIsRefusedAndChangesNothing)
     }
 }
 
-TEST(HostilePeer, TheColourOfTheHandShakeIsTakenOncePerConnection)
+// ---- The turn across hand-shakes, reconnections and restarts ------------------------------------
+
+// After every step: a side may move only when the move list says it is that colour's turn.
+void ExpectTurnsAlternate(const NetTestHost& p, const std::string& strWhere)
 {
-    // The client takes the colour that answers its hello, and after a reconnection the
-    // hand-shake of the new connection may settle it again.
-    HostileGame g(Role::Client);
-    ASSERT_TRUE(g.HandShake());
-    EXPECT_EQ(g.program.m_nPlayerColor, 1);
-    EXPECT_EQ(g.program.m_nCurrentMove, 1);
-    EXPECT_EQ(g.program.m_views.back(), "black");
-    ASSERT_TRUE(g.Opening());
-    g.peer.Close();  // the peer's program went away and comes back
-    ASSERT_TRUE(g.Poll([&] { return g.peer.AcceptWaiting(); }));
-    ASSERT_TRUE(g.peer.Send(WireBytes(PKG_HELLO, kPeerHello)));
-    ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_HELLO); }));
-    ASSERT_TRUE(g.peer.Send(WireBytes(PKG_COLOR, "BLACK")));
-    ASSERT_TRUE(g.Poll([&] { return g.program.m_nPlayerColor == 0; }));
-    EXPECT_EQ(g.program.m_views.back(), "white");
-    EXPECT_TRUE(g.program.m_messages.empty());
-    EXPECT_EQ(g.program.m_bNetGame, 1);
+    SCOPED_TRACE(strWhere);
+    if (!p.m_bNetGame)
+        return;
+    const int nToMove = p.Lines() % 2;  // white opens every game
+    EXPECT_EQ(p.m_nCurrentMove, p.m_nPlayerColor);
+    const bool bMayMove =
+        !p.m_bWaitOpponent && !p.m_Board.m_bGameOver && (p.m_bGameRunning || p.m_nPlayerColor == 0);
+    if (bMayMove) {
+        EXPECT_EQ(p.m_nPlayerColor, nToMove) << "this side may move out of turn";
+    }
+    if (IsOpponentsTurn(p)) {
+        EXPECT_EQ(1 - p.m_nPlayerColor, nToMove) << "the opponent may move out of turn";
+    }
+}
+
+TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
+{
+    enum class Do
+    {
+        Hello,     // the peer's hello
+        Colour,    // a colour package with the text a
+        PeerMove,  // the peer's move a - b
+        OwnMove,   // the program's move a - b, by clicks
+        Drop,      // the peer's connection ends; the client comes back, the server waits
+        Back,      // the peer connects again from its address (program is server)
+    };
+    struct Step
+    {
+        Do what;
+        const char* a = "";
+        const char* b = "";
+    };
+    struct Case
+    {
+        const char* pszName;
+        std::vector<Role> roles;
+        bool bHandShake;  // the hand-shake first: the program plays black, the peer white
+        std::vector<Step> steps;
+        bool bOpen;          // a network game at the end
+        int nLines;          // move-list lines at the end
+        int nColour;         // the program's colour at the end
+        const char* pszSaid;  // a part of the last message, or null for none at all
+    };
+    const std::vector<Role> both{Role::Server, Role::Client};
+    const std::vector<Role> server{Role::Server};
+    const std::vector<Role> client{Role::Client};
+    const std::vector<Case> cases{
+        {"a colour that would swap the sides", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::Colour, "BLACK"}, {Do::PeerMove, "E3", "F4"}}, false, 1, 1, "colour"},
+        {"the peer moves twice", both, true, {{Do::PeerMove, "C3", "D4"}, {Do::PeerMove, "E3", "F4"}}, false, 1, 1,
+         "move"},
+        {"the settled colour again changes nothing", client, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::Colour, "WHITE"}, {Do::OwnMove, "F6", "E5"}, {Do::PeerMove, "D4", "F6"}},
+         true, 3, 1, nullptr},
+        {"moves before the colour count for nothing", client, false,
+         {{Do::Hello}, {Do::PeerMove, "C3", "D4"}, {Do::Colour, "WHITE"}, {Do::PeerMove, "C3", "D4"},
+          {Do::OwnMove, "F6", "E5"}},
+         true, 2, 1, nullptr},
+        {"a colour after a reconnection without a hello", client, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Colour, "BLACK"}, {Do::PeerMove, "E3", "F4"}}, false, 1, 1,
+         "colour"},
+        {"a server that started again sets up a new game", client, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Hello}, {Do::OwnMove, "F6", "E5"}, {Do::Colour, "BLACK"},
+          {Do::OwnMove, "C3", "D4"}, {Do::PeerMove, "F6", "E5"}, {Do::PeerMove, "B6", "A5"}},
+         false, 2, 0, "move"},
+        {"after a server's new start the peer may not move the other side", client, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Hello}, {Do::Colour, "BLACK"}, {Do::PeerMove, "C3", "D4"}},
+         false, 0, 0, "move"},
+        {"a client that started again sets up a new game", server, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::Drop}, {Do::Back}, {Do::Hello},
+          {Do::PeerMove, "E3", "F4"}, {Do::OwnMove, "F6", "E5"}},
+         true, 2, 1, nettext::kPeerStartedAgain},
+        {"a hello in mid-game starts a new game", server, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::Hello}, {Do::OwnMove, "F6", "E5"}, {Do::PeerMove, "C3", "D4"}}, true, 1,
+         1, nettext::kPeerStartedAgain},
+        {"the peer comes back to the game", server, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Back}, {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"},
+          {Do::PeerMove, "D4", "F6"}, {Do::Colour, "WHITE"}},
+         false, 3, 1, "colour"},
+    };
+    for (const Case& c : cases) {
+        for (Role role : c.roles) {
+            SCOPED_TRACE(std::string(c.pszName) + ", " + RoleName(role));
+            HostileGame g(role);
+            NetTestHost& p = g.program;
+            ASSERT_TRUE(c.bHandShake ? g.HandShake() : g.Open());
+            // Whatever the step changes, or a short while when it changes nothing.
+            auto settle = [&] {
+                const auto before = std::make_tuple(p.Lines(), p.m_messages.size(), p.m_views.size(),
+                                                    int(p.m_bNetGame), g.peer.m_got.size(), g.peer.m_bEnded);
+                g.Poll([&] {
+                    return std::make_tuple(p.Lines(), p.m_messages.size(), p.m_views.size(), int(p.m_bNetGame),
+                                           g.peer.m_got.size(), g.peer.m_bEnded) != before;
+                }, 300);
+                PollFor(p, p, 10);
+            };
+            int nStep = 0;
+            for (const Step& step : c.steps) {
+                const std::string strWhere = "step " + std::to_string(++nStep);
+                switch (step.what) {
+                case Do::Hello:
+                    ASSERT_TRUE(g.peer.Send(WireBytes(PKG_HELLO, kPeerHello)));
+                    settle();
+                    break;
+                case Do::Colour:
+                    ASSERT_TRUE(g.peer.Send(WireBytes(PKG_COLOR, step.a)));
+                    settle();
+                    break;
+                case Do::PeerMove: {
+                    const auto f = Sq(step.a);
+                    const auto t = Sq(step.b);
+                    g.peer.Send(WireMove(f[0], f[1], t[0], t[1]));
+                    settle();
+                    break;
+                }
+                case Do::OwnMove:
+                    p.Play(step.a, step.b);
+                    settle();
+                    break;
+                case Do::Drop:
+                    g.peer.Close();
+                    if (role == Role::Client) {
+                        ASSERT_TRUE(g.Poll([&] { return g.peer.AcceptWaiting(); }));
+                    } else {
+                        ASSERT_TRUE(g.Poll([&] { return !p.m_Net.HasConnection(); }));
+                    }
+                    break;
+                case Do::Back:
+                    ASSERT_TRUE(g.peer.Connect(g.nPort));
+                    ASSERT_TRUE(g.Poll([&] { return p.m_Net.HasConnection(); }));
+                    break;
+                }
+                ExpectTurnsAlternate(p, strWhere);
+            }
+            EXPECT_EQ(p.m_bNetGame, c.bOpen ? 1 : 0);
+            EXPECT_EQ(p.Lines(), c.nLines);
+            EXPECT_EQ(p.m_nPlayerColor, c.nColour);
+            if (c.pszSaid) {
+                ASSERT_FALSE(p.m_messages.empty());
+                EXPECT_NE(p.m_messages.back().find(c.pszSaid), std::string::npos) << p.m_messages.back();
+            } else {
+                EXPECT_TRUE(p.m_messages.empty()) << p.m_messages[0];
+            }
+        }
+    }
 }
 
 // ---- Received texts ---------------------------------------------------------------------------
@@ -300,24 +433,107 @@ TEST(HostilePeer, OnlyThePeersAddressTakesTheServerOver)
     EXPECT_EQ(server.m_nPlayerColor, 1);
 }
 
-TEST(HostilePeer, BeforeTheGameTheConnectedPeerHoldsTheServerUntilItLeaves)
+TEST(HostilePeer, UntilThePeerAnswersTheHelloANewerConnectionReplacesIt)
 {
     HostileGame g(Role::Server);
-    ASSERT_TRUE(g.Open());  // greeted, not yet answered
+    ASSERT_TRUE(g.Open());  // greeted, never answering
     RawPeer other;
     ASSERT_TRUE(other.Connect(g.nPort, "127.0.0.2"));
-    ASSERT_TRUE(Until(g.program, {&g.peer, &other}, [&] { return other.m_bEnded; }));
-    EXPECT_TRUE(other.m_got.empty());
-    EXPECT_EQ(g.program.m_messages.size(), 1u);
-
-    // The first leaves before any game: the next one, from anywhere, is greeted.
-    g.peer.Close();
-    ASSERT_TRUE(g.Poll([&] { return !g.program.m_Net.HasConnection(); }));
-    ASSERT_TRUE(other.Connect(g.nPort, "127.0.0.2"));
-    ASSERT_TRUE(Until(g.program, {&other}, [&] { return other.Got(PKG_HELLO); }));
+    ASSERT_TRUE(Until(g.program, {&g.peer, &other}, [&] { return other.Got(PKG_HELLO) && g.peer.m_bEnded; }));
+    EXPECT_TRUE(g.program.m_messages.empty());
+    // The newer one completes the hand-shake; from then on the server is held for it.
     ASSERT_TRUE(other.Send(WireBytes(PKG_HELLO, kPeerHello)));
     ASSERT_TRUE(Until(g.program, {&other}, [&] { return other.Got(PKG_COLOR) && g.program.m_bNetGame; }));
-    EXPECT_EQ(g.program.m_messages.size(), 1u);  // leaving before a game says nothing
+    EXPECT_EQ(g.program.m_Net.Session().PeerAddress(), "127.0.0.2");
+    ASSERT_TRUE(g.peer.Connect(g.nPort, "127.0.0.1"));
+    ASSERT_TRUE(Until(g.program, {&g.peer, &other}, [&] { return g.peer.m_bEnded; }));
+    EXPECT_FALSE(other.m_bEnded);
+    ASSERT_EQ(g.program.m_messages.size(), 1u);
+    EXPECT_NE(g.program.m_messages[0].find("127.0.0.1"), std::string::npos) << g.program.m_messages[0];
+}
+
+TEST(HostilePeer, AConnectionThatOwesItsHandShakeIsClosedWhenItsPeerStaysSilent)
+{
+    using namespace std::chrono_literals;
+    {
+        SCOPED_TRACE("program is server");
+        HostileGame g(Role::Server);
+        g.program.m_Net.SetHandShakeTimes(50ms, 300ms);
+        ASSERT_TRUE(g.Open());
+        ASSERT_TRUE(g.Poll([&] { return g.peer.m_bEnded; }));
+        EXPECT_TRUE(g.program.m_Net.IsListening());
+        EXPECT_EQ(g.program.m_bNetGame, 0);
+        EXPECT_TRUE(g.program.m_messages.empty());
+        // The next one from anywhere is greeted, and may play.
+        RawPeer next;
+        ASSERT_TRUE(next.Connect(g.nPort, "127.0.0.3"));
+        ASSERT_TRUE(Until(g.program, {&next}, [&] { return next.Got(PKG_HELLO); }));
+        ASSERT_TRUE(next.Send(WireBytes(PKG_HELLO, kPeerHello)));
+        ASSERT_TRUE(Until(g.program, {&next}, [&] { return g.program.m_bNetGame == 1; }));
+        // A peer of the game that comes back owes nothing and may stay silent.
+        next.Close();
+        ASSERT_TRUE(g.Poll([&] { return !g.program.m_Net.HasConnection(); }));
+        ASSERT_TRUE(next.Connect(g.nPort, "127.0.0.3"));
+        ASSERT_TRUE(Until(g.program, {&next}, [&] { return g.program.m_Net.HasConnection(); }));
+        PollFor(g.program, g.program, 500);
+        next.Pump();
+        EXPECT_FALSE(next.m_bEnded);
+        EXPECT_EQ(g.program.m_bNetGame, 1);
+    }
+    {
+        SCOPED_TRACE("program is client");
+        HostileGame g(Role::Client);
+        g.program.m_Net.SetHandShakeTimes(100ms, 400ms);
+        ASSERT_TRUE(g.Open());
+        // Its hello goes first after a moment; the server never answers.
+        ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_HELLO); }));
+        ASSERT_TRUE(g.Poll([&] { return !g.program.m_asked.empty(); }));
+        EXPECT_EQ(g.program.m_asked, (std::vector<std::string>{std::string(nettext::kConnectingOpponent) + "|" +
+                                                               nettext::kConnectionFailed}));
+        ASSERT_TRUE(g.Poll([&] { return g.peer.m_bEnded; }));
+        EXPECT_EQ(g.program.m_bNetGame, 0);
+        EXPECT_EQ(g.program.m_Net.Session().GetRole(), NetSession::Role::None);  // answered No
+    }
+}
+
+TEST(HostilePeer, AResetIsAClosedConnectionAndComingBackIsBounded)
+{
+    {
+        SCOPED_TRACE("reset before any package");
+        HostileGame g(Role::Client);
+        ASSERT_TRUE(g.Open());
+        g.peer.Reset();
+        ASSERT_TRUE(g.Poll([&] { return !g.program.m_asked.empty(); }));
+        EXPECT_EQ(g.program.m_asked, (std::vector<std::string>{std::string(nettext::kConnectingOpponent) + "|" +
+                                                               nettext::kConnectionFailed}));
+        EXPECT_EQ(g.program.m_bNetGame, 0);
+        EXPECT_EQ(g.peer.m_nAccepted, 1);  // no attempt of its own
+    }
+    {
+        SCOPED_TRACE("a game's connection reset again and again");
+        HostileGame g(Role::Client);
+        g.program.m_answers = {true};
+        ASSERT_TRUE(g.HandShake());
+        ASSERT_TRUE(g.Opening());
+        // Comes back by itself three times; the fourth loss in a row, without a package
+        // between, asks; Yes tries once more.
+        for (int i = 0; i < 4; ++i) {
+            g.peer.Reset();
+            ASSERT_TRUE(g.Poll([&] { return g.peer.AcceptWaiting(); })) << i;
+            EXPECT_EQ(g.program.m_asked.size(), i == 3 ? 1u : 0u) << i;
+            EXPECT_EQ(g.program.m_bNetGame, 1);
+        }
+        // A package resets the count.
+        ASSERT_TRUE(g.peer.Send(WireBytes(PKG_CHAT, "still here")));
+        ASSERT_TRUE(g.Poll([&] { return g.program.m_chat.size() == 2; }));
+        g.peer.Reset();
+        ASSERT_TRUE(g.Poll([&] { return g.peer.AcceptWaiting(); }));
+        EXPECT_EQ(g.program.m_asked.size(), 1u);
+        // The game goes on, black to move.
+        g.program.Play("F6", "G5");
+        ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_MOVE); }));
+        EXPECT_EQ(g.program.Lines(), 2);
+    }
 }
 
 // ---- A peer that vanishes ---------------------------------------------------------------------

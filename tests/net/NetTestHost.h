@@ -90,6 +90,7 @@ public:
     void ResetClocks() override { ++m_nClockResets; }
     void ShowChatLine(const std::string& strLine) override { m_chat.push_back(strLine); }
     void ShowMessage(const std::string& strText) override { m_messages.push_back(strText); }
+    void ShowNotice(const std::string& strText) override { m_messages.push_back(strText); }
     bool AskYesNo(const std::string& strCaption, const std::string& strQuestion) override;
     void Beep() override { ++m_nBeeps; }
 };

@@ -121,6 +121,27 @@ TEST(PkgWire, ReaderTakesTheOtherStringForms)
     EXPECT_EQ(ReadOne(longForm).m_strText, "ab");
 }
 
+// 16-bit text beyond Windows-1252 is kept as UTF-8; the longest such text is cut between
+// characters to what this reader takes as 8-bit text, so it can be written on unchanged.
+TEST(PkgWire, WideTextBeyondWindows1252BecomesUtf8)
+{
+    // Ж and an emoji (a surrogate pair).
+    const CPkg wide = ReadOne({0xFF, 0xFE, 0xFF, 0x03, 0x16, 0x04, 0x3D, 0xD8, 0x00, 0xDE, 0x01, 1, 2, 3, 4});
+    EXPECT_EQ(wide.m_strText, "\xD0\x96\xF0\x9F\x98\x80");
+
+    // 65535 units of Ж: the marks, then the 16-bit escape to a 32-bit length.
+    Bytes longest = {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00};
+    for (uint32_t i = 0; i < kMaxPkgTextLength; ++i) {
+        longest.push_back(0x16);
+        longest.push_back(0x04);
+    }
+    longest.insert(longest.end(), {0x01, 0xFF, 0xFF, 0xFF, 0xFF});
+    const CPkg cut = ReadOne(longest);
+    ASSERT_EQ(cut.m_strText.size(), 65534u);  // 32767 whole letters
+    EXPECT_EQ(cut.m_strText.substr(65532), "\xD0\x96");
+    EXPECT_EQ(ReadOne(cut.ToBytes()).m_strText, cut.m_strText);
+}
+
 TEST(PkgWire, IsSameMoveComparesTypeAndMoveBytesOnly)
 {
     EXPECT_TRUE(Make(PKG_MOVE, "one", {1, 2, 3, 4}).IsSameMove(Make(PKG_MOVE, "two", {1, 2, 3, 4})));

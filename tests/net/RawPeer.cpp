@@ -131,6 +131,15 @@ void RawPeer::Close()
     m_bEnded = false;
 }
 
+void RawPeer::Reset()
+{
+    if (m_fd >= 0) {
+        const linger hard{1, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    }
+    Close();
+}
+
 void RawPeer::Pump()
 {
     while (m_fd >= 0 && !m_bEnded) {

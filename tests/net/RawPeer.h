@@ -46,6 +46,9 @@ public:
     bool Send(const std::vector<uint8_t>& bytes);
     // Ends the stream and closes the socket, as a program that goes away.
     void Close();
+    // Resets the connection (RST) and closes the socket, as a program that dies or a
+    // network that gives up.
+    void Reset();
 
     // Takes what has arrived: whole packages go to m_got; the end of the stream (or a
     // reset) sets m_bEnded.

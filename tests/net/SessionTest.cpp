@@ -1,5 +1,5 @@
 // The transport alone over loopback: connecting, packages both ways, a failing client
-// that comes back, refused connects, and bytes that are no packages.
+// that comes back when its owner says so, refused connects, and bytes that are no packages.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,7 +42,14 @@ struct Side
     }
 };
 
-bool PollUntil(Side& a, Side& b, const std::function<bool()>& cond, int nMs = 5000)
+bool PollUntil(Side& a, Side& b, const std::function<bool()>& cond, int nMs = 5000);
+
+void PollFor(Side& a, Side& b, int nMs)
+{
+    PollUntil(a, b, [] { return false; }, nMs);
+}
+
+bool PollUntil(Side& a, Side& b, const std::function<bool()>& cond, int nMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
     for (;;) {
@@ -96,7 +103,6 @@ TEST(Session, PackagesGoBothWaysInOrder)
     Pair p;
     EXPECT_TRUE(p.server.session.HasConnection());
     EXPECT_TRUE(p.client.session.HasConnection());
-    EXPECT_FALSE(p.client.events[0].bReconnect);
 
     // Many packages at once, and a long one, more than the socket buffers hold.
     const std::string longText(65534, 'L');
@@ -116,7 +122,7 @@ TEST(Session, PackagesGoBothWaysInOrder)
     EXPECT_EQ(p.client.Packages()[0].m_strText, "from the server");
 }
 
-TEST(Session, ClientComesBackAndSendsWhatFailed)
+TEST(Session, ClientComesBackWhenToldAndSendsWhatFailed)
 {
     Pair p;
     // The client's connection breaks under it; the next send fails and waits.
@@ -124,60 +130,62 @@ TEST(Session, ClientComesBackAndSendsWhatFailed)
     ASSERT_EQ(fds.size(), 1u);
     ::shutdown(fds[0], SHUT_RDWR);
     EXPECT_TRUE(p.client.session.Send(Chat("after the break")));
-    EXPECT_TRUE(p.client.session.IsReconnecting());
+    ASSERT_TRUE(PollUntil(p.server, p.client, [&] { return p.client.Count(Kind::ConnectionLost) == 1; }));
     EXPECT_EQ(p.client.session.PendingCount(), 1u);
+    EXPECT_TRUE(p.client.session.Fds().empty());  // nothing of its own until told
+    // Sent meanwhile: kept, but a hello belongs to the connection it was meant for.
+    CPkg hello = Chat("Client : Connected! Start to play...");
+    hello.m_byType = PKG_HELLO;
+    EXPECT_TRUE(p.client.session.Send(Chat("meanwhile")));
+    EXPECT_TRUE(p.client.session.Send(hello));
+    EXPECT_EQ(p.client.session.PendingCount(), 2u);
 
+    p.client.session.Reconnect(true);
     ASSERT_TRUE(PollUntil(p.server, p.client, [&] {
-        return p.client.Count(Kind::Connected) == 2 && p.server.Packages().size() == 1;
+        return p.client.Count(Kind::Connected) == 2 && p.server.Packages().size() == 2;
     }));
-    for (const NetEvent& e : p.client.events) {
-        if (e.kind == Kind::Connected) {
-            EXPECT_EQ(e.bReconnect, &e != &p.client.events[0]);
-        }
-    }
     EXPECT_EQ(p.server.Packages()[0].m_strText, "after the break");
+    EXPECT_EQ(p.server.Packages()[1].m_strText, "meanwhile");
     EXPECT_EQ(p.client.session.PendingCount(), 0u);  // sent once, not again
-    EXPECT_GE(p.server.Count(Kind::Accepted), 2);
     // The new connection carries on both ways.
     ASSERT_TRUE(p.server.session.Send(Chat("welcome back")));
     ASSERT_TRUE(PollUntil(p.server, p.client, [&] { return p.client.Packages().size() == 1; }));
+    PollFor(p.server, p.client, 50);
+    EXPECT_EQ(p.server.Packages().size(), 2u);
 }
 
-TEST(Session, ClientWhoseServerEndedTheStreamConnectsAgainAtOnce)
+TEST(Session, AnEndedOrResetConnectionWaitsForTheOwner)
 {
-    Pair p;
-    ASSERT_TRUE(p.server.session.Send(Chat("welcome")));
-    ASSERT_TRUE(PollUntil(p.server, p.client, [&] { return p.client.Packages().size() == 1; }));
-    // Another connection from the client's address replaces it; the server ends the
-    // client's stream, and the client comes back by itself, with nothing to send.
-    RawPeer other;
-    ASSERT_TRUE(other.Connect(p.nPort));
-    ASSERT_TRUE(PollUntil(p.server, p.client, [&] {
-        other.Pump();
-        return p.server.Count(Kind::Accepted) == 3 && p.client.Count(Kind::Connected) == 2 && other.m_bEnded;
-    }));
-    EXPECT_TRUE(p.client.events.back().bReconnect);
-    EXPECT_EQ(p.client.Count(Kind::ConnectFailed), 0);
-    EXPECT_EQ(p.client.Count(Kind::ConnectionLost), 0);
-    ASSERT_TRUE(p.client.session.Send(Chat("still here")));
-    ASSERT_TRUE(PollUntil(p.server, p.client, [&] { return p.server.Packages().size() == 1; }));
-    EXPECT_EQ(p.server.Packages()[0].m_strText, "still here");
-}
-
-TEST(Session, ClientTurnedAwayBeforeAnyPackageLeavesTheNextTryToItsOwner)
-{
-    RawPeer server;
-    const uint16_t nPort = server.Listen();
-    ASSERT_NE(nPort, 0);
-    Side client, none;
-    client.session.StartClient("127.0.0.1", nPort);
-    ASSERT_TRUE(PollUntil(client, none, [&] { return server.AcceptWaiting(); }));
-    server.Close();
-    ASSERT_TRUE(PollUntil(client, none, [&] { return client.Count(Kind::ConnectFailed) == 1; }));
-    EXPECT_FALSE(client.events.back().bReconnect);
-    EXPECT_TRUE(client.session.Fds().empty());  // no attempt of its own
-    client.session.RetryConnect();
-    ASSERT_TRUE(PollUntil(client, none, [&] { return server.AcceptWaiting(); }));
+    struct Case
+    {
+        const char* pszName;
+        bool bPackageFirst;  // the server sends a package before it goes
+        bool bReset;         // a reset rather than an orderly end
+    };
+    for (const Case& c : {Case{"ended at once", false, false}, Case{"reset at once", false, true},
+                          Case{"ended after a package", true, false}, Case{"reset after a package", true, true}}) {
+        SCOPED_TRACE(c.pszName);
+        RawPeer server;
+        const uint16_t nPort = server.Listen();
+        ASSERT_NE(nPort, 0);
+        Side client, none;
+        client.session.StartClient("127.0.0.1", nPort);
+        ASSERT_TRUE(PollUntil(client, none, [&] { return server.AcceptWaiting(); }));
+        ASSERT_TRUE(PollUntil(client, none, [&] { return client.Count(Kind::Connected) == 1; }));
+        if (c.bPackageFirst) {
+            ASSERT_TRUE(server.Send(WireBytes(PKG_CHAT, "bye")));
+        }
+        c.bReset ? server.Reset() : server.Close();
+        ASSERT_TRUE(PollUntil(client, none, [&] { return client.Count(Kind::ConnectionLost) == 1; }));
+        EXPECT_EQ(client.Packages().size(), c.bPackageFirst ? 1u : 0u);  // what came first is handed out first
+        EXPECT_EQ(client.events.back().kind, Kind::ConnectionLost);
+        PollFor(client, none, 50);
+        EXPECT_FALSE(server.AcceptWaiting());  // no attempt of its own
+        EXPECT_TRUE(client.session.Fds().empty());
+        EXPECT_EQ(client.Count(Kind::Connected), 1);
+        client.session.Reconnect(false);
+        ASSERT_TRUE(PollUntil(client, none, [&] { return server.AcceptWaiting(); }));
+    }
 }
 
 TEST(Session, RefusedConnectIsReportedEachTime)
@@ -193,11 +201,9 @@ TEST(Session, RefusedConnectIsReportedEachTime)
     Side client, none;
     client.session.StartClient("127.0.0.1", nPort);
     ASSERT_TRUE(PollUntil(client, none, [&] { return client.Count(Kind::ConnectFailed) == 1; }));
-    EXPECT_FALSE(client.events[0].bReconnect);
     EXPECT_FALSE(client.events[0].strText.empty());
-    EXPECT_FALSE(client.session.Send(Chat("nobody hears this")));
 
-    client.session.RetryConnect();
+    client.session.Reconnect(false);
     ASSERT_TRUE(PollUntil(client, none, [&] { return client.Count(Kind::ConnectFailed) == 2; }));
     client.session.CloseClient();
     EXPECT_EQ(client.session.GetRole(), NetSession::Role::None);

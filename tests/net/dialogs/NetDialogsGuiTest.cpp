@@ -128,6 +128,32 @@ TEST_F(ChatFixture, SendCutsTheLineIntoChunksAndKeepsTheHistory)
     EXPECT_EQ(dlg->m_strHistory, history);
 }
 
+// What was typed stays in the own history, whatever its language; the chunks are whole
+// characters.
+TEST_F(ChatFixture, TheOwnHistoryShowsWhatWasTyped)
+{
+    nickname = "\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81";  // Борис
+    const std::string typed = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xCE\x93\xCE\xB5\xCE\xB9\xCE\xAC "
+                              "\xF0\x9F\x98\x80 \xC3\xBC \xC3\xA9 \xE2\x82\xAC";  // Привет Γειά 😀 ü é €
+    Send(wxString::FromUTF8(typed));
+    const std::string line = nickname + " : " + typed;
+    EXPECT_EQ(sent, (std::vector<std::string>{line}));
+    EXPECT_EQ(std::string(dlg->m_strHistory.utf8_str()), "\n" + line);
+    EXPECT_EQ(dlg->m_editHistory->GetValue(), dlg->m_strHistory);
+
+    // 45 letters of Ж after "Борис : ": 40 characters in the first chunk, 13 in the second.
+    sent.clear();
+    std::string zh;
+    for (int i = 0; i < 45; ++i)
+        zh += "\xD0\x96";
+    Send(wxString::FromUTF8(zh));
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(wxString::FromUTF8(sent[0]).length(), 40u);
+    EXPECT_EQ(wxString::FromUTF8(sent[1]).length(), 13u);
+    EXPECT_EQ(sent[0] + sent[1], nickname + " : " + zh);
+    EXPECT_EQ(std::string(dlg->m_strHistory.utf8_str()), "\n" + line + "\n" + sent[0] + "\n" + sent[1]);
+}
+
 TEST_F(ChatFixture, ALineFromTheOpponentShowsTheWindowAndClosingHidesIt)
 {
     dlg->m_editMessage->SetValue("half typ");
@@ -160,6 +186,7 @@ struct Surroundings : BoardHost, INetGameHost
     void ResetClocks() override {}
     void ShowChatLine(const std::string&) override {}
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowNotice(const std::string& text) override { messages.push_back(text); }
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
 
     int nRenders = 0;

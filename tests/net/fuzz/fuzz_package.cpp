@@ -1,5 +1,7 @@
 // libFuzzer target of the package reader: any stream, fed whole and in chunks, gives the
-// same packages, never reads out of bounds and never allocates for a hostile length.
+// same packages, never reads out of bounds and never allocates for a hostile length. Every
+// text read shows as one line without control characters, and sent on again it reads back
+// the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 
 #include "net/CPkg.h"
 #include "net/PkgReader.h"
+#include "net/WireText.h"
 
 namespace {
 
@@ -34,6 +37,20 @@ Outcome ReadAll(const uint8_t* data, size_t size, size_t nChunk)
     return out;
 }
 
+void CheckText(const std::string& strWire)
+{
+    const std::string shown = WireToShownLine(strWire);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const uint8_t b = uint8_t(shown[i]);
+        if (b < 0x20 || b == 0x7F || (b == 0xC2 && i + 1 < shown.size() && uint8_t(shown[i + 1]) < 0xA0) ||
+            shown.compare(i, 3, "\xE2\x80\xA8") == 0 || shown.compare(i, 3, "\xE2\x80\xA9") == 0)
+            std::abort();
+    }
+    const std::string utf8 = WireToUtf8(strWire);
+    if (WireToUtf8(Utf8ToWire(utf8)) != utf8)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -48,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (a.m_strText.size() > kMaxPkgTextLength || a.m_strText != chunks.pkgs[i].m_strText ||
             !a.IsSameMove(chunks.pkgs[i]))
             std::abort();
+        CheckText(a.m_strText);
         // What is read is written back in the writer's form and reads the same.
         const std::vector<uint8_t> bytes = a.ToBytes();
         CPkg b;

@@ -12,6 +12,7 @@
 #include <wx/combobox.h>
 #include <wx/modalhook.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "AppFixture.h"
@@ -21,6 +22,7 @@
 #include "game/CScene.h"
 #include "net/dialogs/CChatDlg.h"
 #include "net/dialogs/CConnectDlg.h"
+#include "net/dialogs/CNoticeDlg.h"
 #include "shell/app/CommandIds.h"
 #include "shell/view/VexilView.h"
 #include "shell/view/ViewNetwork.h"
@@ -151,6 +153,16 @@ protected:
                              [&](const DialogRecorder::Shown& s) { return s.kind == "message" && s.text == text; });
     }
 
+    // The notice window of this test's main window, when it is shown.
+    CNoticeDlg* ShownNotice() const
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* notice = dynamic_cast<CNoticeDlg*>(window))
+                if (notice->GetParent() == Frame() && notice->IsShown())
+                    return notice;
+        return nullptr;
+    }
+
     bool Square(int x, int y, int color) const
     {
         const Figure* f = Scene().m_Board.GetFigureAt(x, y);
@@ -273,6 +285,45 @@ TEST_F(NetworkGuiTest, ServerInTheWindowPlaysAClient)
     EXPECT_FALSE(Network().Net().IsListening());
     EXPECT_FALSE(Network().Net().HasConnection());
     ExpectNetworkCommands(false);
+}
+
+// A program from another address is turned away during a game: the user is told in a
+// window beside the game, and the opponent's moves go on arriving while it is open.
+TEST_F(NetworkGuiTest, ATurnedAwayProgramIsToldWithoutStoppingTheGame)
+{
+    const int port = FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    {
+        ConnectDialogAnswer answer(*m_dialogs, "Window", port);
+        MenuCommand(ID_ACTIONS_CONNECT);
+    }
+    ASSERT_TRUE(Network().Net().IsListening());
+    NetTestHost client(1, "Client");
+    client.m_Net.StartClient("127.0.0.1", port);
+    ASSERT_TRUE(HandShake(client));
+    ASSERT_EQ(Scene().m_nPlayerColor, 0);
+
+    RawPeer stranger;
+    ASSERT_TRUE(stranger.Connect(uint16_t(port), "127.0.0.2"));
+    ASSERT_TRUE(WaitWith(client, [&] {
+        stranger.Pump();
+        return stranger.m_bEnded && ShownNotice() != nullptr;
+    }));
+    CNoticeDlg* notice = ShownNotice();
+    EXPECT_FALSE(notice->IsModal());
+    EXPECT_NE(std::string(notice->m_text->GetLabel().utf8_str()).find("127.0.0.2"), std::string::npos);
+
+    // The game goes on both ways while the notice is open.
+    ClickSquare(2, 2, Click::Event);
+    ASSERT_TRUE(WaitFor([&] { return Scene().m_Board.m_bSelected != 0; }));
+    ClickSquare(3, 3, Click::Event);
+    ASSERT_TRUE(WaitWith(client, [&] { return client.Lines() == 1; }));
+    client.Play("F6", "E5");
+    ASSERT_TRUE(WaitWith(client, [&] { return Scene().m_MoveTable.GetCount() == 2 && !View()->IsBusy(); }));
+    EXPECT_TRUE(Square(4, 4, 1));
+    EXPECT_EQ(ShownNotice(), notice);
+    EXPECT_EQ(Scene().m_bNetGame, 1);
+    Network().Net().NotifyClose();
 }
 
 // Close Connection from the menu tells the client; so does closing the main window.

@@ -1,0 +1,97 @@
+// Where one side's connection and its hand-shake stand, and the table of what moves it.
+//
+// A network game is settled by one hand-shake: the server greets a new connection with its
+// hello, the client answers with its own, the server answers that with its colour. A
+// client whose server says nothing for a moment after the connect sends its hello first: a
+// server in a game takes a connection from its peer's address for a peer that only lost
+// its connection and greets nobody. A hello that arrives during a game means that the
+// peer's program was started again: both sides begin a new game and settle the colours
+// anew. A connection that has not completed its hand-shake holds nothing and is closed
+// when its peer stays silent; only a client whose hand-shake had completed comes back by
+// itself after its connection was lost.
+#pragma once
+
+#include <cstddef>
+
+enum class NetLink
+{
+    Off,         // nothing open
+    // server
+    Listening,   // waiting for a connection; no game
+    Greeted,     // a new connection got the hello; its answer is owed
+    Hosting,     // game: the hand-shake completed, or the peer came back to the game
+    PeerAway,    // game: the peer's connection was lost; listening for its address
+    // client
+    Connecting,  // connecting for a new game
+    Joining,     // connected; the server's hello is owed (or this side's goes first)
+    HelloSent,   // this side's hello went out; the server's colour is owed
+    Rejoining,   // game: connecting again after the connection was lost
+    Restarting,  // game: the server was started again; a new game, the colour owed
+    Playing,     // game: the hand-shake completed, or the connection came back to the game
+};
+
+// A network game is on (the controller's m_bNetGame) in these states.
+bool IsGameLink(NetLink link);
+// The hand-shake of the current connection is still owed: its silence is timed.
+bool OwesHandShake(NetLink link);
+const char* LinkName(NetLink link);
+
+// What happens to a side.
+enum class NetInput
+{
+    Accepted,       // server: a connection was taken
+    Connected,      // client: the connection stands
+    ConnectFailed,  // client: connecting failed
+    Lost,           // the connection failed, ended or was reset
+    HelloDue,       // client: the server said nothing for a moment after the connect
+    Silence,        // the hand-shake was not completed in time
+    Hello,
+    ColourSame,     // a colour package that leaves this side's colour as it is
+    ColourOther,    // a colour package that would change it
+    Move,
+    NewGame,
+    Chat,
+    Close,
+};
+const char* InputName(NetInput input);
+
+// What a side does about it.
+enum class NetAction
+{
+    Ignore,         // nothing (a move or a new game before the hand-shake completed)
+    Greet,          // server: the hello on the new connection
+    Resume,         // server: the peer is back; the game goes on without a hand-shake
+    SettleServer,   // server: the hello is shown, the game is on, the colour answers it
+    RestartServer,  // server: the peer was started again: a new game, the colour answers
+    Joined,         // client: two players; the hello is awaited
+    AnswerHello,    // client: the hello is shown and answered with this side's
+    SendOwnHello,   // client: this side's hello goes first
+    ShowHello,      // client: a hello that this side has answered already is shown
+    TakeColour,     // client: the colour of the hand-shake is taken
+    RestartClient,  // client: the server was started again: a new game, the hello answered
+    Rejoined,       // client: the game goes on on the new connection
+    RefuseColour,   // the refusal road: the closing package, everything closed, a message
+    PlayMove,
+    PeersNewGame,
+    ShowLine,
+    ClosedByPeer,   // the peer's closing package
+    DropCurrent,    // server: the connection is closed; listening on
+    ForgetPeer,     // server: the connection that owed its hand-shake is gone
+    PeerLost,       // server: the game waits for the peer's address; the user is told
+    ComeBack,       // client: connects again by itself, or asks after three quiet tries
+    AskJoinAgain,   // client: asks whether to try again; Yes connects afresh
+    AskRejoin,      // client: asks whether to try again; Yes connects again to the game
+};
+
+struct NetTransition
+{
+    NetLink from;
+    NetInput input;
+    NetAction action;
+    NetLink to;  // where the action leads when it goes its plain way (a No ends in Off)
+};
+
+// The transition for the state and the input; null when the input changes nothing there.
+const NetTransition* FindTransition(NetLink from, NetInput input);
+// The whole table, for the tests that walk it.
+const NetTransition* Transitions(size_t& nCount);
