@@ -99,6 +99,15 @@ public:
         return numtext::ParseInt(Field().c_str());
     }
 
+    // Anything but blanks, line ends and TABs (NULs by now) after the read position.
+    bool DataLeft() const
+    {
+        for (std::size_t i = m_pos; i < m_text.size(); ++i)
+            if (m_text[i] != ' ' && m_text[i] != '\0' && m_text[i] != '\r' && m_text[i] != '\n')
+                return true;
+        return false;
+    }
+
 private:
     std::string m_text;
     std::size_t m_pos = 0;
@@ -173,9 +182,11 @@ FiguresImage ReadFiguresValue(const char* text)
     return ReadFiguresValue(text, text ? std::strlen(text) : 0);
 }
 
-FiguresImage ReadFiguresValue(const char* text, std::size_t length)
+FiguresImage ReadFiguresValue(const char* text, std::size_t length, bool* pbLeftOver)
 {
     FiguresImage image;
+    if (pbLeftOver)
+        *pbLeftOver = false;
     if (!text)
         return image;
     length = strnlen(text, length);
@@ -205,7 +216,26 @@ FiguresImage ReadFiguresValue(const char* text, std::size_t length)
         line.toX = in.FieldNumber();
         line.toY = in.FieldNumber();
     }
+    if (pbLeftOver)
+        *pbLeftOver = in.DataLeft();
     return image;
+}
+
+std::string CheckFiguresCounts(const FiguresImage& image, bool bLeftOver)
+{
+    if (bLeftOver)
+        return "data is left over after what its counts describe";
+    auto square = [](int32_t x, int32_t y) {
+        return std::string{static_cast<char>('A' + x), static_cast<char>('1' + y)};
+    };
+    for (std::size_t i = 0; i < image.moves.size(); ++i) {
+        const FiguresLine& line = image.moves[i];
+        const bool bOnBoard = line.fromX >= 0 && line.fromX <= 7 && line.fromY >= 0 && line.fromY <= 7 &&
+                              line.toX >= 0 && line.toX <= 7 && line.toY >= 0 && line.toY <= 7;
+        if (!bOnBoard || line.text != square(line.fromX, line.fromY) + " - " + square(line.toX, line.toY))
+            return "move-list line " + std::to_string(i + 1) + " is not the move it names";
+    }
+    return {};
 }
 
 std::string CheckFiguresImage(const FiguresImage& image)
