@@ -28,6 +28,16 @@ int MoverColour(const HistorySnapshot& step)
     return -1;
 }
 
+// The rules library's state of a colour; "goes on" while the library is not bound, so
+// that a game loaded without it is not taken for a finished one.
+int StateOf(const EngineEntryPoints* pEngine, CPtrArr<Figure>& figures, int nColor)
+{
+    int nState = kEngineStateGoesOn;
+    if (pEngine && pEngine->pfnGetCurrentState)
+        pEngine->pfnGetCurrentState(&figures, nColor, &nState);
+    return nState;
+}
+
 bool HasFigures(const HistorySnapshot& step, int nColor)
 {
     for (int i = 0; i < step.m_arrFigures.GetSize(); ++i)
@@ -68,16 +78,7 @@ int CBoard::StepState(const HistorySnapshot& step, int nColor) const
         const FigureRecord& r = step.m_arrFigures[i];
         *figures.AddNew() = Figure{r.m_nType, r.m_nColor, r.m_nX, r.m_nY};
     }
-    return FiguresState(figures, nColor);
-}
-
-int CBoard::FiguresState(const CPtrArr<Figure>& figures, int nColor) const
-{
-    if (!m_pEngine || !m_pEngine->pfnGetCurrentState)
-        return kEngineStateGoesOn;
-    int nState = kEngineStateGoesOn;
-    m_pEngine->pfnGetCurrentState(const_cast<CPtrArr<Figure>*>(&figures), nColor, &nState);
-    return nState;
+    return StateOf(m_pEngine, figures, nColor);
 }
 
 GameResult CBoard::LastTurnResult(const HistorySnapshot& step) const
@@ -202,8 +203,8 @@ void CBoard::SettleLoadedGame()
         }
     }
     if (!m_bGameOver) {
-        const GameResult here = ResultOfState(FiguresState(m_arrFigures, nFileColor), false, true, false,
-                                              !bTwoPlayers, nFileColor);
+        const GameResult here = ResultOfState(StateOf(m_pEngine, m_arrFigures, nFileColor), false, true, false,
+                                              m_pScene->IsOnePlayer() != 0, nFileColor);
         if (here.bOver) {
             m_bGameOver = 1;
             if (here.bStopsRunning)

@@ -156,8 +156,6 @@ private:
     int StepLineCount(int nStep) const;
     bool ShowsStep(const HistorySnapshot& step) const;
     int StepState(const HistorySnapshot& step, int nColor) const;
-    // The rules library's state of a colour; "goes on" while it is not bound.
-    int FiguresState(const CPtrArr<Figure>& figures, int nColor) const;
     GameResult LastTurnResult(const HistorySnapshot& step) const;
     void FinishReplay();
 };

@@ -225,15 +225,14 @@ std::string CheckFiguresCounts(const FiguresImage& image, bool bLeftOver)
 {
     if (bLeftOver)
         return "data is left over after what its counts describe";
-    auto square = [](int32_t x, int32_t y) {
-        return std::string{static_cast<char>('A' + x), static_cast<char>('1' + y)};
+    // Every line the board writes is the notation of a move: "C3 - D4".
+    auto isSquare = [](const std::string& t, std::size_t at) {
+        return t[at] >= 'A' && t[at] <= 'H' && t[at + 1] >= '1' && t[at + 1] <= '8';
     };
     for (std::size_t i = 0; i < image.moves.size(); ++i) {
-        const FiguresLine& line = image.moves[i];
-        const bool bOnBoard = line.fromX >= 0 && line.fromX <= 7 && line.fromY >= 0 && line.fromY <= 7 &&
-                              line.toX >= 0 && line.toX <= 7 && line.toY >= 0 && line.toY <= 7;
-        if (!bOnBoard || line.text != square(line.fromX, line.fromY) + " - " + square(line.toX, line.toY))
-            return "move-list line " + std::to_string(i + 1) + " is not the move it names";
+        const std::string& t = image.moves[i].text;
+        if (t.size() != 7 || !isSquare(t, 0) || t.compare(2, 3, " - ") != 0 || !isSquare(t, 5))
+            return "move-list line " + std::to_string(i + 1) + " is not a move";
     }
     return {};
 }

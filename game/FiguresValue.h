@@ -74,10 +74,11 @@ FiguresImage ReadFiguresValue(const char* text);
 FiguresImage ReadFiguresValue(const char* text, std::size_t length, bool* pbLeftOver = nullptr);
 
 // Whether a value read with ReadFiguresValue holds exactly what its counts describe: no
-// data left over after its last field, and every move-list line the notation of its own
+// data left over after its last field, and every move-list line's text the notation of a
 // move ("C3 - D4", as the board writes it), so that numbers a wrong count has shifted
-// into a line are not taken for one. Returns the empty text when it does, else a short
-// reason for the user.
+// into a line's text are not taken for one. A value cut short passes (its lists stop
+// where the text stops). Returns the empty text when it does, else a short reason for the
+// user.
 std::string CheckFiguresCounts(const FiguresImage& image, bool bLeftOver);
 
 // Whether the image is a board this program can play on: every figure record of the

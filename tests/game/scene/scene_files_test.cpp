@@ -342,6 +342,7 @@ TEST_F(SceneFiles, ValuesWithDataLeftOverAreRefusedNamingTheKey)
         {"move-list count 1 of 2", Replace(text, lines, " 1 C3 - D4\t2\t2\t3\t3\tF6 - E5\t5\t5\t4\t4\t\n")},
         {"a number after the last line", Replace(text, lines, lines.substr(0, lines.size() - 1) + "7\n")},
         {"a word after the last line", Replace(text, lines, lines.substr(0, lines.size() - 1) + "x y\n")},
+        {"a line that is no move", Replace(text, "F6 - E5\t", "F6 - E5 x\t")},
     };
     for (const Case& c : cases) {
         const std::string path = m_dir.Write(std::string(c.name) + ".chr", c.bytes);
@@ -359,10 +360,15 @@ TEST_F(SceneFiles, ValuesWithDataLeftOverAreRefusedNamingTheKey)
         EXPECT_STREQ(s.m_strGameFile.c_str(), "current.chr") << c.name;
         EXPECT_TRUE(m_rig.m_ui.m_titles.empty()) << c.name;
     }
-    // Blanks and TABs after the last line are no data: the game as written opens.
+    // Blanks and TABs after the last line are no data: the game as written opens. So does
+    // a value cut short inside its last line: its lists stop where the text stops.
     m_dir.Write("trailing.chr", Replace(text, lines, lines.substr(0, lines.size() - 1) + " \t \n"));
     EXPECT_TRUE(s.OpenGame(m_dir.Path("trailing.chr").c_str()));
     EXPECT_EQ(s.m_MoveTable.GetCount(), 2);
+    m_dir.Write("cut.chr", Replace(text, lines, " 2 C3 - D4\t2\t2\t3\t3\tF6 - E5\t5\t5\n"));
+    ASSERT_TRUE(s.OpenGame(m_dir.Path("cut.chr").c_str()));
+    ASSERT_EQ(s.m_MoveTable.GetCount(), 2);
+    EXPECT_EQ(s.m_MoveTable.GetLine(1)->toX, 0);
 }
 
 TEST_F(SceneFiles, FailedSaveIsReportedAndChangesNeitherTitleNorPath)
