@@ -1,11 +1,14 @@
-// A loaded game's history. A saved game holds its steps and its move list, but not the
-// lines and the side to move of each step, nor the step that was shown, nor whether the
-// game was over: these are worked out from the steps as the turns that stored them left
-// them, so that the game goes back and forth as it did before it was saved.
+// A loaded game's state. A saved game holds its position, its steps, its move list and
+// its side to move, but not the lines and the side to move of each step, nor the step
+// that was shown, nor whether the game was over or running: these are worked out here,
+// from the steps as the turns that stored them left them and by the controller's own
+// result rules, so that the game goes back and forth, takes clicks and refuses them as it
+// did before it was saved.
 #include "game/BoardHost.h"
 #include "game/CBoard.h"
 #include "game/CMoveTable.h"
 #include "game/EngineEntryPoints.h"
+#include "game/GameResult.h"
 
 namespace {
 
@@ -23,6 +26,16 @@ int MoverColour(const HistorySnapshot& step)
             return r.m_nColor;
     }
     return -1;
+}
+
+// The rules library's state of a colour; "goes on" while the library is not bound, so
+// that a game loaded without it is not taken for a finished one.
+int StateOf(const EngineEntryPoints* pEngine, CPtrArr<Figure>& figures, int nColor)
+{
+    int nState = kEngineStateGoesOn;
+    if (pEngine && pEngine->pfnGetCurrentState)
+        pEngine->pfnGetCurrentState(&figures, nColor, &nState);
+    return nState;
 }
 
 bool HasFigures(const HistorySnapshot& step, int nColor)
@@ -60,16 +73,31 @@ bool CBoard::ShowsStep(const HistorySnapshot& step) const
 
 int CBoard::StepState(const HistorySnapshot& step, int nColor) const
 {
-    if (!m_pEngine || !m_pEngine->pfnGetCurrentState)
-        return kEngineStateGoesOn;
     CPtrArr<Figure> figures;
     for (int i = 0; i < step.m_arrFigures.GetSize(); ++i) {
         const FigureRecord& r = step.m_arrFigures[i];
         *figures.AddNew() = Figure{r.m_nType, r.m_nColor, r.m_nX, r.m_nY};
     }
-    int nState = kEngineStateGoesOn;
-    m_pEngine->pfnGetCurrentState(&figures, nColor, &nState);
-    return nState;
+    return StateOf(m_pEngine, figures, nColor);
+}
+
+GameResult CBoard::LastTurnResult(const HistorySnapshot& step) const
+{
+    // The reports the board made at the end of the turn that stored the step: the mover's
+    // own state after a move between two players or after the human's move, and the
+    // computer's loss when the human's move left it nothing; then, whatever the last
+    // move, the loss of the side to move.
+    const bool bOnePlayer = m_pScene->IsOnePlayer() != 0;
+    const int nHuman = m_pScene->m_nPlayerColor;
+    const int nMover = MoverColour(step);
+    GameResult r;
+    if (nMover >= 0 && (!bOnePlayer || nMover == nHuman))
+        r = ResultOfState(StepState(step, nMover), true, false, true, bOnePlayer, nMover);
+    if (!r.bOver && bOnePlayer && nMover == nHuman && StepState(step, 1 - nHuman) == kEngineStateLost)
+        r = ResultOfState(kEngineStateWon, true, false, true, bOnePlayer, nHuman);
+    if (!r.bOver)
+        r = ResultOfState(StepState(step, step.m_nCurrentMove), false, true, false, bOnePlayer, step.m_nCurrentMove);
+    return r;
 }
 
 void CBoard::SettleLoadedGame()
@@ -81,34 +109,35 @@ void CBoard::SettleLoadedGame()
     m_bGameOver = 0;
     m_bGameOverParked = 0;
     m_bReplaying = 0;
+    m_bThinking = 0;
     ++m_nGameSerial;
     const int nLines = GetLineCount();
     m_nMoveCount = nLines;
-    const int nSteps = m_arrHistory.GetCount();
-    if (nSteps == 0) {
+    if (!m_pScene)
+        return;
+
+    const bool bTwoPlayers = m_pScene->IsTwoPlayers() != 0;
+    const int nHuman = m_pScene->m_nPlayerColor;
+    const int nFileColor = m_pScene->m_nCurrentMove;
+    // Against the computer with the human on black, white always opens: a game with no
+    // line yet waits for Start Game, as it did before it was saved (with no step stored).
+    auto waitsForOpening = [&] { return m_pScene->IsOnePlayer() && nHuman == 1 && m_nMoveCount == 0; };
+
+    if (m_arrHistory.GetCount() == 0) {
         for (int& n : m_nLastMove)
             n = -1;
         m_nHistoryPos = -1;
-        PushHistory();
-        return;
+        if (!waitsForOpening())
+            PushHistory();
     }
+    const int nSteps = m_arrHistory.GetCount();
 
-    // The step shown when the game was saved: the last one that holds the position (a game
-    // saved after Undo shows an earlier one). A position that is no step leaves the last.
-    int nShown = nSteps - 1;
-    for (int i = nSteps - 1; i >= 0; --i) {
-        if (ShowsStep(*m_arrHistory.GetAt(i))) {
-            nShown = i;
-            break;
-        }
-    }
-
-    // Lines, from the last step (which has them all) back: a move between two players
-    // stored one line; a turn against the computer two, the human's move and the reply,
-    // but one when the human's move ended the game and the computer did not reply.
-    const bool bTwoPlayers = m_pScene && m_pScene->IsTwoPlayers();
-    const int nHuman = m_pScene ? m_pScene->m_nPlayerColor : 0;
-    const int nShownColor = m_pScene ? m_pScene->m_nCurrentMove : 0;
+    // Lines and side to move of every step, from the last step (which has all the lines)
+    // back. A move between two players stored one line; a turn against the computer two,
+    // the human's move and the reply, but one when the human's move ended the game and the
+    // computer did not reply. Against the computer the side to move is always the
+    // human's; between two players it is the side that did not make the step's move, but
+    // the winner stays on move when the loser has no figure left.
     int nCount = nLines;
     for (int i = nSteps - 1; i >= 0; --i) {
         HistorySnapshot* pStep = m_arrHistory.GetAt(i);
@@ -118,42 +147,71 @@ void CBoard::SettleLoadedGame()
         if (nCount < 0)
             nCount = 0;
 
-        // Side to move: against the computer always the human's. Between two players the
-        // side that did not make the step's move, but the winner stays on move when the
-        // loser has no figure left; the step shown has the side to move the file gives.
         int nColor = nHuman;
         if (bTwoPlayers) {
-            if (i == nShown)
-                nColor = nShownColor;
-            else if (nMover >= 0)
+            if (nMover >= 0)
                 nColor = HasFigures(*pStep, 1 - nMover) ? 1 - nMover : nMover;
             else if (i + 1 < nSteps && MoverColour(*m_arrHistory.GetAt(i + 1)) >= 0)
                 nColor = MoverColour(*m_arrHistory.GetAt(i + 1));
             else if (i + 1 < nSteps)
                 nColor = 1 - m_arrHistory.GetAt(i + 1)->m_nCurrentMove;
             else
-                nColor = nShownColor;
+                nColor = nFileColor;
         }
         pStep->m_nCurrentMove = nColor;
     }
 
-    const HistorySnapshot* pShown = m_arrHistory.GetAt(nShown);
-    m_nHistoryPos = nShown;
-    m_nMoveCount = pShown->m_nMoveCount;
-    for (int k = 0; k < 4; ++k)
-        m_nLastMove[k] = pShown->m_nLastMove[k];
+    // The step shown when the game was saved: the last one that holds the position with
+    // the file's side to move (a game saved after Undo shows an earlier one). Else the
+    // last one that holds the position, which then takes the file's side to move; a
+    // position that is no step leaves the last.
+    int nShown = -1;
+    for (int i = nSteps - 1; i >= 0 && nShown < 0; --i) {
+        const HistorySnapshot* pStep = m_arrHistory.GetAt(i);
+        if (ShowsStep(*pStep) && pStep->m_nCurrentMove == nFileColor)
+            nShown = i;
+    }
+    for (int i = nSteps - 1; i >= 0 && nShown < 0; --i) {
+        if (ShowsStep(*m_arrHistory.GetAt(i)))
+            nShown = i;
+    }
+    if (nShown < 0)
+        nShown = nSteps - 1;
+    if (nShown >= 0) {
+        HistorySnapshot* pShown = m_arrHistory.GetAt(nShown);
+        if (bTwoPlayers)
+            pShown->m_nCurrentMove = nFileColor;
+        m_nHistoryPos = nShown;
+        m_nMoveCount = pShown->m_nMoveCount;
+        for (int k = 0; k < 4; ++k)
+            m_nLastMove[k] = pShown->m_nLastMove[k];
+    }
 
-    // Over when the last move left the other side without a figure or a legal move, as
-    // the turn that made it reported; shown at the last step, parked before it.
-    const HistorySnapshot* pLast = m_arrHistory.GetAt(nSteps - 1);
-    const int nLastMover = MoverColour(*pLast);
-    if (nLastMover < 0 || StepState(*pLast, 1 - nLastMover) != kEngineStateLost)
-        return;
-    if (nShown == nSteps - 1)
-        m_bGameOver = 1;
-    else
-        m_bGameOverParked = 1;
-    // The report ended the game's run, except a loss between two players.
-    if (m_pScene && (!bTwoPlayers || !HasFigures(*pLast, 1 - nLastMover)))
-        m_pScene->m_bGameRunning = 0;
+    // Over when the turn that stored the last step reported a result: shown at the last
+    // step, parked before it. The position shown is over, too, when its side to move has
+    // no figure or no legal move.
+    int bRunning = 1;
+    if (nSteps > 0) {
+        const GameResult last = LastTurnResult(*m_arrHistory.GetAt(nSteps - 1));
+        if (last.bOver) {
+            if (nShown == nSteps - 1)
+                m_bGameOver = 1;
+            else
+                m_bGameOverParked = 1;
+            if (last.bStopsRunning)
+                bRunning = 0;
+        }
+    }
+    if (!m_bGameOver) {
+        const GameResult here = ResultOfState(StateOf(m_pEngine, m_arrFigures, nFileColor), false, true, false,
+                                              m_pScene->IsOnePlayer() != 0, nFileColor);
+        if (here.bOver) {
+            m_bGameOver = 1;
+            if (here.bStopsRunning)
+                bRunning = 0;
+        }
+    }
+    if (!m_bGameOver && !m_bGameOverParked && waitsForOpening())
+        bRunning = 0;
+    m_pScene->m_bGameRunning = bRunning;
 }

@@ -21,6 +21,7 @@
 class BoardHost;
 class CMoveTable;
 struct EngineEntryPoints;
+struct GameResult;
 
 class CBoard
 {
@@ -135,10 +136,11 @@ public:
     void StopReplay();
     // ---- A loaded game (BoardLoad.cpp) ------------------------------------------------
     // After a saved game's figures, captured figures, history steps and move-list lines
-    // have been put in place: the step shown (the one that holds the position), the lines
-    // and side to move of every step, the line count and last move shown, and the
-    // game-over mark of a finished game; an empty history gets the position as its first
-    // step.
+    // have been put in place, and the owner holds the file's mode, colours and side to
+    // move: the step shown (the one that holds the position and side to move), the lines
+    // and side to move of every step, the line count and last move shown, the game-over
+    // mark of a finished game, and whether the game runs. An empty history gets the
+    // position as its first step, except in a game that waits for the computer to open.
     void SettleLoadedGame();
 
 private:
@@ -154,5 +156,6 @@ private:
     int StepLineCount(int nStep) const;
     bool ShowsStep(const HistorySnapshot& step) const;
     int StepState(const HistorySnapshot& step, int nColor) const;
+    GameResult LastTurnResult(const HistorySnapshot& step) const;
     void FinishReplay();
 };

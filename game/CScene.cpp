@@ -6,6 +6,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "game/GameResult.h"
 #include "game/SettingsPath.h"
 #include "platform/path/ProgramPath.h"
 #include "sound/SdlMixerBackend.h"
@@ -198,28 +199,17 @@ void CScene::OnGameState(int nState, bool bReportWin, bool bReportLoss, bool bSt
 {
     // The game is marked over before the result is shown, so no clock runs and no click
     // is taken while the dialog is up.
-    if (nState == kEngineStateWon && bReportWin) {
+    const GameResult r = ResultOfState(nState, bReportWin, bReportLoss, bStepSound, IsOnePlayer() != 0, m_nCurrentMove);
+    if (r.bSendsLastMove)
         m_Board.SendLastMove();
+    if (r.nSound >= 0)
+        PlaySoundEffect(r.nSound);
+    if (r.bStopsRunning)
         m_bGameRunning = 0;
-        const char* pszText = IsOnePlayer() ? "You won!"
-                              : (m_nCurrentMove == 0 ? "White won!" : "Black won!");
+    if (r.bOver) {
         m_Board.m_bGameOver = 1;
         if (m_pUi)
-            m_pUi->ShowResult(pszText);
-    } else if (nState == kEngineStateLost && bReportLoss) {
-        const char* pszText = nullptr;
-        if (IsOnePlayer()) {
-            PlaySoundEffect(1);
-            m_bGameRunning = 0;
-            pszText = "You have lost!";
-        } else {
-            pszText = m_nCurrentMove == 1 ? "White won!" : "Black won!";
-        }
-        m_Board.m_bGameOver = 1;
-        if (m_pUi)
-            m_pUi->ShowResult(pszText);
-    } else if (nState == kEngineStateWon || nState == kEngineStateLost || bStepSound) {
-        PlaySoundEffect(0);
+            m_pUi->ShowResult(r.pszText);
     }
 }
 

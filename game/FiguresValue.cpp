@@ -99,6 +99,15 @@ public:
         return numtext::ParseInt(Field().c_str());
     }
 
+    // Anything but blanks, line ends and TABs (NULs by now) after the read position.
+    bool DataLeft() const
+    {
+        for (std::size_t i = m_pos; i < m_text.size(); ++i)
+            if (m_text[i] != ' ' && m_text[i] != '\0' && m_text[i] != '\r' && m_text[i] != '\n')
+                return true;
+        return false;
+    }
+
 private:
     std::string m_text;
     std::size_t m_pos = 0;
@@ -173,9 +182,11 @@ FiguresImage ReadFiguresValue(const char* text)
     return ReadFiguresValue(text, text ? std::strlen(text) : 0);
 }
 
-FiguresImage ReadFiguresValue(const char* text, std::size_t length)
+FiguresImage ReadFiguresValue(const char* text, std::size_t length, bool* pbLeftOver)
 {
     FiguresImage image;
+    if (pbLeftOver)
+        *pbLeftOver = false;
     if (!text)
         return image;
     length = strnlen(text, length);
@@ -205,7 +216,25 @@ FiguresImage ReadFiguresValue(const char* text, std::size_t length)
         line.toX = in.FieldNumber();
         line.toY = in.FieldNumber();
     }
+    if (pbLeftOver)
+        *pbLeftOver = in.DataLeft();
     return image;
+}
+
+std::string CheckFiguresCounts(const FiguresImage& image, bool bLeftOver)
+{
+    if (bLeftOver)
+        return "data is left over after what its counts describe";
+    // Every line the board writes is the notation of a move: "C3 - D4".
+    auto isSquare = [](const std::string& t, std::size_t at) {
+        return t[at] >= 'A' && t[at] <= 'H' && t[at + 1] >= '1' && t[at + 1] <= '8';
+    };
+    for (std::size_t i = 0; i < image.moves.size(); ++i) {
+        const std::string& t = image.moves[i].text;
+        if (t.size() != 7 || !isSquare(t, 0) || t.compare(2, 3, " - ") != 0 || !isSquare(t, 5))
+            return "move-list line " + std::to_string(i + 1) + " is not a move";
+    }
+    return {};
 }
 
 std::string CheckFiguresImage(const FiguresImage& image)

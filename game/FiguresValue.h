@@ -69,7 +69,17 @@ std::string WriteFiguresValue(const FiguresImage& image);
 // NUL-terminated; only the bytes before its first NUL are looked at.
 FiguresImage ReadFiguresValue(const char* text);
 // The same over length bytes; the text ends at its first NUL or after length bytes.
-FiguresImage ReadFiguresValue(const char* text, std::size_t length);
+// pbLeftOver, when given, tells whether anything but blanks, TABs and line ends follows
+// the last field that the counts describe.
+FiguresImage ReadFiguresValue(const char* text, std::size_t length, bool* pbLeftOver = nullptr);
+
+// Whether a value read with ReadFiguresValue holds exactly what its counts describe: no
+// data left over after its last field, and every move-list line's text the notation of a
+// move ("C3 - D4", as the board writes it), so that numbers a wrong count has shifted
+// into a line's text are not taken for one. A value cut short passes (its lists stop
+// where the text stops). Returns the empty text when it does, else a short reason for the
+// user.
+std::string CheckFiguresCounts(const FiguresImage& image, bool bLeftOver);
 
 // Whether the image is a board this program can play on: every figure record of the
 // position and of every history step has type 1 or 2, colour 0 or 1, a playing square

@@ -1,5 +1,6 @@
 // CScene: the settings file and saved games.
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include "foundation/AsciiCase.h"
@@ -70,7 +71,7 @@ void CommitRecords(const std::vector<FiguresRecord>& from, CArr<FigureRecord>& t
 
 void FiguresItem::ReadValue(char* text)
 {
-    m_Image = ReadFiguresValue(text);
+    m_Image = ReadFiguresValue(text, text ? std::strlen(text) : 0, &m_bLeftOver);
     m_bRead = true;
 }
 
@@ -169,10 +170,16 @@ bool CScene::OpenGame(const char* pszPath)
     CopySceneSettings(*this, m_GameSettings);
     m_GameBoard.m_Image = FiguresImage();
     m_GameBoard.m_bRead = false;
+    m_GameBoard.m_bLeftOver = false;
     m_GameFile.SetFileName(pszPath);
     m_GameFile.LoadLines(lines);
 
     std::string strWhy = CheckSceneSettings(m_GameSettings);
+    if (strWhy.empty() && m_GameBoard.m_bRead) {
+        strWhy = CheckFiguresCounts(m_GameBoard.m_Image, m_GameBoard.m_bLeftOver);
+        if (!strWhy.empty())
+            strWhy = "the value of \"Figures\" is damaged: " + strWhy;
+    }
     if (strWhy.empty() && m_GameBoard.m_bRead)
         strWhy = CheckFiguresImage(m_GameBoard.m_Image);
     if (!strWhy.empty()) {
@@ -182,13 +189,17 @@ bool CScene::OpenGame(const char* pszPath)
     }
 
     // Accepted: the file's settings replace the current ones, then its board (which reads
-    // the new player mode and colour, and marks a finished game as over).
+    // the new player mode, colours and side to move, and settles the step shown, whether
+    // the game is over and whether it runs).
     CopySceneSettings(m_GameSettings, *this);
-    m_bGameRunning = 1;
-    m_Board.m_bThinking = 0;
-    m_Board.m_bGameOver = 0;
-    if (m_GameBoard.m_bRead)
+    if (m_GameBoard.m_bRead) {
         CommitBoard(m_GameBoard.m_Image);
+    } else {
+        // A file without a board: the game on the board runs on under the file's settings.
+        m_bGameRunning = 1;
+        m_Board.m_bThinking = 0;
+        m_Board.m_bGameOver = 0;
+    }
     m_GameBoard.m_Image = FiguresImage();
 
     SetTitle("Krelo Checkers - " + strPath);

@@ -1,7 +1,7 @@
 // Fuzz target: the "Figures" value of a saved game, as the text store hands it over
 // (one line, trailing blanks and TABs cut). Reading must stay within the text, whatever
-// it holds; the check must not fail on anything read; and what was read must read back
-// the same after it is written.
+// it holds; the checks must not fail on anything read; and what was read must read back
+// the same, with nothing left over, after it is written.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.pop_back();
 
-    const FiguresImage image = ReadFiguresValue(text.c_str());
+    bool bLeftOver = false;
+    const FiguresImage image = ReadFiguresValue(text.c_str(), text.size(), &bLeftOver);
     (void)CheckFiguresImage(image);
+    (void)CheckFiguresCounts(image, bLeftOver);
 
     // Round trip: a TAB never survives reading, and the writer turns line ends in a
     // move-list text into blanks, so what is written reads back to the same image.
@@ -32,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string written = WriteFiguresValue(image);
         while (!written.empty() && (written.back() == '\n' || written.back() == ' ' || written.back() == '\t'))
             written.pop_back();
-        if (!(ReadFiguresValue(written.c_str()) == image))
+        bool bLeftOver = false;
+        if (!(ReadFiguresValue(written.c_str(), written.size(), &bLeftOver) == image) || bLeftOver)
             std::abort();
     }
     return 0;

@@ -87,6 +87,12 @@ TEST(FiguresValue, ReadsBackWhatItWrites)
     const std::string text = WriteFiguresValue(image);
     EXPECT_EQ(ReadFiguresValue(text.c_str()), image);
     EXPECT_EQ(ReadFiguresValue(Trimmed(text).c_str()), image);
+    // Nothing is left over after the last line, with or without the line end.
+    for (const std::string& t : {text, Trimmed(text), Trimmed(WriteFiguresValue(NewGameImage()))}) {
+        bool bLeftOver = true;
+        ReadFiguresValue(t.c_str(), t.size(), &bLeftOver);
+        EXPECT_FALSE(bLeftOver) << t;
+    }
 }
 
 TEST(FiguresValue, EmptyMoveListEndsRightAfterItsCount)

@@ -143,7 +143,7 @@ TEST_F(SceneFiles, GameSavedAfterUndoOpensAtTheStepShown)
     EXPECT_STREQ(b.m_MoveTable.GetLine(1)->text.c_str(), "B6 - C5");
 }
 
-TEST_F(SceneFiles, PlayerOnBlackBeforeStartGameHasNoStepUntilOpened)
+TEST_F(SceneFiles, PlayerOnBlackBeforeStartGameOpensWaitingForStartGame)
 {
     m_dir.Write("KreloCheckers.INI", "\n[Settings]\nPlayer Color=1\n");
     CScene& a = m_rig.Make();
@@ -157,11 +157,88 @@ TEST_F(SceneFiles, PlayerOnBlackBeforeStartGameHasNoStepUntilOpened)
     SceneRig other(m_dir.Dir());
     CScene& b = other.Make();
     ASSERT_TRUE(b.OpenGame(path.c_str()));
-    EXPECT_EQ(b.m_Board.m_arrHistory.GetCount(), 1);
-    EXPECT_EQ(b.m_Board.m_nHistoryPos, 0);
+    EXPECT_EQ(b.m_Board.m_arrHistory.GetCount(), 0);
+    EXPECT_EQ(b.m_Board.m_nHistoryPos, -1);
     EXPECT_EQ(b.m_Board.m_nMoveCount, 0);
     EXPECT_EQ(b.m_Board.m_arrFigures.GetCount(), 24);
     EXPECT_EQ(b.m_nCurrentMove, 1);
+    EXPECT_EQ(b.m_bGameRunning, 0);
+    EXPECT_EQ(b.IsClockRunning(), 0);
+
+    // Saved again, it is the same file; black's move is refused until the computer opens.
+    const std::string again = m_dir.Path("black-again.chr");
+    ASSERT_TRUE(b.SaveGame(again.c_str()));
+    EXPECT_EQ(ReadWholeFile(again), text);
+    PlayMove(b, "D6", "C5");
+    EXPECT_EQ(b.m_MoveTable.GetCount(), 0);
+    b.StartGame();
+    ASSERT_EQ(b.m_MoveTable.GetCount(), 1);
+    EXPECT_EQ(b.m_bGameRunning, 1);
+    EXPECT_EQ(b.m_Board.m_arrHistory.GetCount(), 1);
+    EXPECT_TRUE(PlayAnyMove(b));
+    EXPECT_EQ(b.m_MoveTable.GetCount(), 3);
+}
+
+TEST_F(SceneFiles, PositionWhoseSideToMoveCannotMoveOpensFinished)
+{
+    CScene& s = m_rig.Make();
+    const std::string path = m_dir.Path("base.chr");
+    ASSERT_TRUE(s.SaveGame(path.c_str()));
+    const std::string base = ReadWholeFile(path);
+
+    auto records = [](const std::vector<TestFigure>& figures) {
+        std::vector<FiguresRecord> out;
+        for (const TestFigure& f : figures)
+            out.push_back({f.nType, f.nColor, f.pszSquare[0] - 'A', f.pszSquare[1] - '1'});
+        return out;
+    };
+    // White's man on A1 can neither step to B2 nor jump it (C3 is taken); black can move.
+    const std::vector<TestFigure> whiteBlocked = {{1, 0, "A1"}, {1, 1, "B2"}, {1, 1, "C3"}};
+    struct Case
+    {
+        const char* name;
+        int nMode;
+        int nToMove;
+        std::vector<TestFigure> figures;
+        int lastMove[4];  // of the one history step; none: no step in the file
+        int bRunning;     // a loss ends the run against the computer only
+    } cases[] = {
+        {"two players, black to move without a figure", 1, 1, {{1, 0, "C3"}}, {9}, 1},
+        {"two players, white to move without a legal move", 1, 0, whiteBlocked, {9}, 1},
+        {"one player, white to move without a figure", 0, 0, {{1, 1, "F6"}}, {9}, 0},
+        {"one player, white blocked after a last move of white's", 0, 0, whiteBlocked, {1, 1, 0, 0}, 0},
+        {"two players, white blocked after a last move of white's", 1, 0, whiteBlocked, {1, 1, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        FiguresImage image;
+        image.figures = records(c.figures);
+        if (c.lastMove[0] != 9) {
+            FiguresStep& step = image.history.emplace_back();
+            std::copy(c.lastMove, c.lastMove + 4, step.lastMove);
+            step.figures = image.figures;
+        }
+        std::string text = Replace(base, "Player Mode=0", "Player Mode=" + std::to_string(c.nMode));
+        text = Replace(text, "Player Color=0", "Player Color=" + std::to_string(c.nMode == 0 ? c.nToMove : 0));
+        text = Replace(text, "Current Move=0", "Current Move=" + std::to_string(c.nToMove));
+        text.replace(text.find("\nFigures=") + 9, std::string::npos, WriteFiguresValue(image));
+        const std::string file = m_dir.Write("finished.chr", text);
+        const size_t nResults = m_rig.m_ui.m_results.size();
+
+        ASSERT_TRUE(s.OpenGame(file.c_str())) << c.name;
+        EXPECT_EQ(s.m_Board.m_bGameOver, 1) << c.name;
+        EXPECT_EQ(s.m_bGameRunning, c.bRunning) << c.name;
+        EXPECT_EQ(s.IsClockRunning(), 0) << c.name;
+        EXPECT_EQ(s.m_nCurrentMove, c.nToMove) << c.name;
+        EXPECT_EQ(m_rig.m_ui.m_results.size(), nResults) << c.name;  // opening shows no result
+        EXPECT_FALSE(PlayAnyMove(s)) << c.name;
+        s.m_nCurrentMove = 1 - s.m_nCurrentMove;
+        EXPECT_FALSE(PlayAnyMove(s)) << c.name;
+
+        // A new game is played as usual.
+        s.NewGame();
+        EXPECT_EQ(s.m_Board.m_bGameOver, 0) << c.name;
+        EXPECT_TRUE(PlayAnyMove(s)) << c.name;
+    }
 }
 
 TEST_F(SceneFiles, FileWithoutBoardKeepsTheBoardAndTakesTheSettings)
@@ -235,6 +312,63 @@ TEST_F(SceneFiles, RefusedFilesChangeNothing)
     EXPECT_FALSE(s.OpenGame(m_dir.Dir().c_str()));
     // The unchanged file still opens.
     EXPECT_TRUE(s.OpenGame(good.c_str()));
+}
+
+TEST_F(SceneFiles, ValuesWithDataLeftOverAreRefusedNamingTheKey)
+{
+    // A two-player game of two moves: three history steps and two move-list lines.
+    m_dir.Write("KreloCheckers.INI", "\n[Settings]\nPlayer Mode=1\n");
+    CScene& s = m_rig.Make();
+    PlayMove(s, "C3", "D4");
+    PlayMove(s, "F6", "E5");
+    const std::string good = m_dir.Path("two-moves.chr");
+    ASSERT_TRUE(s.SaveGame(good.c_str()));
+    const std::string text = ReadWholeFile(good);
+    ASSERT_TRUE(PlayAnyMove(s));
+    s.m_strGameFile = "current.chr";
+    m_rig.m_ui.m_titles.clear();
+
+    const std::string lines = " 2 C3 - D4\t2\t2\t3\t3\tF6 - E5\t5\t5\t4\t4\t\n";
+    ASSERT_NE(text.find(lines), std::string::npos);
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"history count 1 of 3", Replace(text, " 0 0 3 -1 -1 -1 -1 ", " 0 0 1 -1 -1 -1 -1 ")},
+        {"history count 2 of 3", Replace(text, " 0 0 3 -1 -1 -1 -1 ", " 0 0 2 -1 -1 -1 -1 ")},
+        {"history count 0 of 3", Replace(text, " 0 0 3 -1 -1 -1 -1 ", " 0 0 0 -1 -1 -1 -1 ")},
+        {"history count -1", Replace(text, " 0 0 3 -1 -1 -1 -1 ", " 0 0 -1 -1 -1 -1 -1 ")},
+        {"move-list count 1 of 2", Replace(text, lines, " 1 C3 - D4\t2\t2\t3\t3\tF6 - E5\t5\t5\t4\t4\t\n")},
+        {"a number after the last line", Replace(text, lines, lines.substr(0, lines.size() - 1) + "7\n")},
+        {"a word after the last line", Replace(text, lines, lines.substr(0, lines.size() - 1) + "x y\n")},
+        {"a line that is no move", Replace(text, "F6 - E5\t", "F6 - E5 x\t")},
+    };
+    for (const Case& c : cases) {
+        const std::string path = m_dir.Write(std::string(c.name) + ".chr", c.bytes);
+        const FiguresImage board = s.CaptureBoard();
+        const std::string settings = SettingsText(s, m_dir);
+        const size_t nMessages = m_rig.m_ui.m_messages.size();
+
+        EXPECT_FALSE(s.OpenGame(path.c_str())) << c.name;
+        ASSERT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1) << c.name;
+        EXPECT_NE(m_rig.m_ui.m_messages.back().find("\"" + path + "\""), std::string::npos) << c.name;
+        EXPECT_NE(m_rig.m_ui.m_messages.back().find("\"Figures\" is damaged"), std::string::npos)
+            << c.name << ": " << m_rig.m_ui.m_messages.back();
+        EXPECT_EQ(s.CaptureBoard(), board) << c.name;
+        EXPECT_EQ(SettingsText(s, m_dir), settings) << c.name;
+        EXPECT_STREQ(s.m_strGameFile.c_str(), "current.chr") << c.name;
+        EXPECT_TRUE(m_rig.m_ui.m_titles.empty()) << c.name;
+    }
+    // Blanks and TABs after the last line are no data: the game as written opens. So does
+    // a value cut short inside its last line: its lists stop where the text stops.
+    m_dir.Write("trailing.chr", Replace(text, lines, lines.substr(0, lines.size() - 1) + " \t \n"));
+    EXPECT_TRUE(s.OpenGame(m_dir.Path("trailing.chr").c_str()));
+    EXPECT_EQ(s.m_MoveTable.GetCount(), 2);
+    m_dir.Write("cut.chr", Replace(text, lines, " 2 C3 - D4\t2\t2\t3\t3\tF6 - E5\t5\t5\n"));
+    ASSERT_TRUE(s.OpenGame(m_dir.Path("cut.chr").c_str()));
+    ASSERT_EQ(s.m_MoveTable.GetCount(), 2);
+    EXPECT_EQ(s.m_MoveTable.GetLine(1)->toX, 0);
 }
 
 TEST_F(SceneFiles, FailedSaveIsReportedAndChangesNeitherTitleNorPath)

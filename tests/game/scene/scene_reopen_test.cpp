@@ -1,6 +1,7 @@
 // A game saved and opened again goes back and forth exactly as the game that was saved:
-// after every Undo, Redo, Go to Start, Go to End, replay and new move, both show the same
-// position, side to move, current line, move list and game-over mark.
+// after every Undo, Redo, Go to Start, Go to End, replay, Start Game and new move, both
+// show the same position, side to move, current line, move list, running and game-over
+// marks, so that both take and refuse the same clicks and commands.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,12 +22,13 @@ struct Shown
     int nHistoryPos;
     int bGameOver;
     int bGameOverParked;
+    int bGameRunning;
 };
 
 Shown Look(CScene& s)
 {
     Shown v{s.CaptureBoard(), {}, s.m_nCurrentMove, s.m_Board.m_nMoveCount, s.m_Board.m_nHistoryPos,
-            s.m_Board.m_bGameOver, s.m_Board.m_bGameOverParked};
+            s.m_Board.m_bGameOver, s.m_Board.m_bGameOverParked, s.m_bGameRunning};
     for (int k = 0; k < 4; ++k)
         v.lastMove[k] = s.m_Board.m_nLastMove[k];
     return v;
@@ -37,6 +39,7 @@ std::string Describe(const Shown& v)
     std::ostringstream out;
     out << "step " << v.nHistoryPos << " of " << v.board.history.size() << ", line count " << v.nMoveCount
         << ", to move " << v.nCurrentMove << ", over " << v.bGameOver << ", parked " << v.bGameOverParked
+        << ", running " << v.bGameRunning
         << ", last move " << v.lastMove[0] << v.lastMove[1] << v.lastMove[2] << v.lastMove[3] << ", "
         << v.board.figures.size() << " figures, lines:";
     for (const FiguresLine& line : v.board.moves)
@@ -52,7 +55,7 @@ bool SameShown(CScene& original, CScene& reopened, const std::string& where)
     const bool same = a.board == b.board && std::equal(a.lastMove, a.lastMove + 4, b.lastMove) &&
                       a.nCurrentMove == b.nCurrentMove && a.nMoveCount == b.nMoveCount &&
                       a.nHistoryPos == b.nHistoryPos && a.bGameOver == b.bGameOver &&
-                      a.bGameOverParked == b.bGameOverParked;
+                      a.bGameOverParked == b.bGameOverParked && a.bGameRunning == b.bGameRunning;
     if (!same)
         ADD_FAILURE() << where << "\n  saved game:    " << Describe(a) << "\n  reopened game: " << Describe(b);
     return same;
@@ -96,6 +99,7 @@ enum class Step
     GoToStart,
     GoToEnd,
     Replay,
+    StartGame,
     NewMove,
 };
 
@@ -107,6 +111,7 @@ const char* Name(Step step)
     case Step::GoToStart: return "Go to Start";
     case Step::GoToEnd: return "Go to End";
     case Step::Replay: return "Play";
+    case Step::StartGame: return "Start Game";
     case Step::NewMove: return "a new move";
     }
     return "?";
@@ -120,14 +125,17 @@ void Apply(CScene& s, Step step)
     case Step::GoToStart: s.m_Board.GoToStart(); break;
     case Step::GoToEnd: s.m_Board.GoToEnd(); break;
     case Step::Replay: s.m_Board.Replay(); break;
+    case Step::StartGame: s.StartGame(); break;
     case Step::NewMove: PlayAnyMove(s); break;
     }
 }
 
-const Step kSequence[] = {Step::Undo,    Step::Undo, Step::Redo, Step::GoToStart, Step::Redo,
-                          Step::GoToEnd, Step::Undo, Step::NewMove, Step::Undo,   Step::Undo,
-                          Step::Redo,    Step::GoToEnd, Step::Replay, Step::GoToStart, Step::NewMove,
-                          Step::Undo,    Step::GoToEnd, Step::NewMove};
+// Start Game is refused by every game but one against the computer with the player on
+// black that has not started (or has ended): a new move before it must be refused alike.
+const Step kSequence[] = {Step::Undo,      Step::Undo,    Step::Redo,    Step::GoToStart, Step::Redo,
+                          Step::GoToEnd,   Step::Undo,    Step::NewMove, Step::StartGame, Step::NewMove,
+                          Step::Undo,      Step::Undo,    Step::Redo,    Step::GoToEnd,   Step::Replay,
+                          Step::GoToStart, Step::NewMove, Step::Undo,    Step::GoToEnd,   Step::NewMove};
 
 // Two controllers, each in a program folder of its own: the game is played in the first,
 // saved, and opened in the second.
@@ -205,12 +213,16 @@ TEST_F(ReopenedGame, TableOfGames)
              s.StartGame();
              Moves(s, 2);
          }},
-        {"one player as black, saved before Start Game, opened and played on", 0, 1,
+        {"one player as black, saved before Start Game", 0, 1, [](CScene& s, ReopenedGame&) { s.NewGame(); }},
+        {"one player as black, saved before Start Game, opened, started and played on", 0, 1,
          [](CScene& s, ReopenedGame& t) {
              s.NewGame();
              const std::string path = t.m_dirA.Path("before-start.chr");
              ASSERT_TRUE(s.SaveGame(path.c_str()));
              ASSERT_TRUE(s.OpenGame(path.c_str()));
+             ASSERT_FALSE(PlayAnyMove(s));  // white moves first
+             s.StartGame();
+             ASSERT_EQ(s.m_MoveTable.GetCount(), 1);
              Moves(s, 2);
          }},
         {"one player, the human's move wins", 0, 0,
@@ -267,6 +279,20 @@ TEST_F(ReopenedGame, TableOfGames)
              PlayMove(s, "G1", "H2");
              ASSERT_EQ(s.m_Board.m_bGameOver, 1);
              ASSERT_EQ(s.m_nCurrentMove, 1);
+         }},
+        {"two players, back to the first figures with black to move, saved after five Undos", 1, 0,
+         [](CScene& s, ReopenedGame&) {
+             // Step 5 holds step 0's figures; only the side to move tells them apart.
+             SetPosition(s, {{2, 0, "A1"}, {2, 1, "H2"}});
+             for (const char* move : {"A1C3", "H2G1", "C3B2", "G1H2", "B2A1"}) {
+                 const std::string m = move;
+                 PlayMove(s, m.substr(0, 2).c_str(), m.substr(2).c_str());
+             }
+             ASSERT_EQ(s.m_MoveTable.GetCount(), 5);
+             for (int i = 0; i < 5; ++i)
+                 s.Undo();
+             ASSERT_EQ(s.m_Board.m_nHistoryPos, 0);
+             ASSERT_EQ(s.m_nCurrentMove, 0);
          }},
     };
     for (const Case& c : cases) {
