@@ -159,6 +159,8 @@ void NetGame::SetLink(NetLink link)
 {
     const NetLink before = m_link;
     m_link = link;
+    if (!IsGameLink(link))
+        m_keptForPeer.clear();
     m_scene.m_bNetGame = IsGameLink(link) ? 1 : 0;
     if (OwesHandShake(link) && (!OwesHandShake(before) || link == NetLink::Greeted))
         StartHandShakeClock();
@@ -183,9 +185,15 @@ NetLink NetGame::Do(NetAction action, NetLink to, const CPkg* pPkg)
         Greet();
         StartHandShakeClock();  // a newer connection gets the whole time again
         break;
-    case NetAction::Resume:
-        // The peer's program comes back to the game: no hand-shake is owed.
+    case NetAction::Resume: {
+        // The peer's program comes back to the game: no hand-shake is owed. What could not
+        // reach it meanwhile goes now.
+        std::vector<CPkg> kept;
+        kept.swap(m_keptForPeer);
+        for (const CPkg& k : kept)
+            Send(k);
         break;
+    }
     case NetAction::SettleServer:
         ShowReceivedLine(pkg);
         ResetLastReceived();
@@ -195,6 +203,7 @@ NetLink NetGame::Do(NetAction action, NetLink to, const CPkg* pPkg)
         m_session.HoldForPeer();
         break;
     case NetAction::RestartServer: {
+        m_keptForPeer.clear();  // the new game replaces whatever it was
         ShowReceivedLine(pkg);
         const bool bPlayed = AnythingPlayed();
         OnNewGame();
@@ -405,9 +414,15 @@ void NetGame::ResetLastReceived()
 
 bool NetGame::Send(const CPkg& pkg)
 {
-    // Server: only on an accepted connection. Client: by its transport, which keeps the
+    // Server: only on an accepted connection; while the peer is away, its game's moves,
+    // new games and chat lines wait for it. Client: by its transport, which keeps the
     // package for a reconnection under way.
-    return m_session.Send(pkg);
+    if (m_session.Send(pkg))
+        return true;
+    const int nType = pkg.Type();
+    if (m_link == NetLink::PeerAway && (nType == PKG_MOVE || nType == PKG_NEWGAME || nType == PKG_CHAT))
+        m_keptForPeer.push_back(pkg);
+    return false;
 }
 
 bool NetGame::SendText(uint8_t nType, const std::string& strWire)

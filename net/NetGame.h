@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/SceneSeams.h"
 #include "net/CPkg.h"
@@ -158,4 +159,5 @@ private:
     std::chrono::milliseconds m_helloFirst = kHelloFirst;
     std::chrono::milliseconds m_handShakeLimit = kHandShakeLimit;
     int m_nQuietComebacks = 0;  // client: connections made again since the last package
+    std::vector<CPkg> m_keptForPeer;  // server: what did not reach the peer while it was away
 };

@@ -154,6 +154,20 @@ TEST(RestartGame, AClientThatOnlyLostItsConnectionResumesTheGame)
     EXPECT_EQ(p.server->Lines(), 6);
     EXPECT_EQ(p.server->m_messages, (std::vector<std::string>{nettext::kConnectionLost}));
     EXPECT_TRUE(p.client->m_messages.empty());
+
+    // The server's user moves and chats before the client is back: both reach it then.
+    ::shutdown(AcceptedFd(*p.server), SHUT_RDWR);
+    ASSERT_TRUE(PollUntil(*p.server, *p.server, [&] { return p.server->m_Net.Link() == NetLink::PeerAway; }));
+    const auto moves = p.server->LegalMoves();
+    ASSERT_FALSE(moves.empty());
+    p.server->Click(moves[0][0], moves[0][1]);
+    p.server->Click(moves[0][2], moves[0][3]);
+    ASSERT_EQ(p.server->Lines(), 7);
+    EXPECT_FALSE(p.server->m_Net.SendChat("Server : your move"));
+    ASSERT_TRUE(PollUntil(*p.server, *p.client, [&] { return p.client->Lines() == 7 && p.client->m_chat.size() == 2; }));
+    EXPECT_EQ(p.client->m_chat[1], "Server : your move");
+    EXPECT_EQ(p.server->Figures(), p.client->Figures());
+    PlayPlies(*p.server, *p.client, 3);
 }
 
 } // namespace
