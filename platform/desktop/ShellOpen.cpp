@@ -81,7 +81,6 @@ public:
             } else {
                 // This process object has watched its program; the rest go to a new one.
                 (new OpenAttempt(m_target, m_programs, m_next, m_done))->Begin();
-                m_reported = true;
             }
         }
         delete this;

@@ -340,6 +340,8 @@ TEST_F(SceneRender, MoveListRowsHoldOneMoveFromAnyFirstLine)
             EXPECT_GT(nShown, 20) << "first " << c.nFirst << ", current " << c.nCurrent << ", row " << r;
             EXPECT_EQ(nHidden, 0) << "first " << c.nFirst << ", current " << c.nCurrent << ", row " << r;
         }
+        if (c.nFirst == 1 && c.nCurrent == 3)
+            m_rig.Gl().SavePng("movelist_odd_first_line.png");
     }
 }
 
