@@ -30,8 +30,11 @@ void CMoveTable::BuildRows(CArr<MoveTableRow>& rows) const
 {
     rows.RemoveAll();
     const int nCurrent = m_pBoard ? m_pBoard->m_nMoveCount - 1 : -1;
+    // A row holds one whole move: an even line and the odd line after it. From an odd first
+    // line the first row holds that line alone, with an empty first half.
+    const int nFirst = m_nFirst < 0 ? 0 : m_nFirst;
     std::string sWhite;  // the numbered first half of the row, carried to the odd line after it
-    for (int i = m_nFirst < 0 ? 0 : m_nFirst; i < GetCount(); ++i) {
+    for (int i = nFirst; i < GetCount(); ++i) {
         const MoveListEntry* pEntry = GetLine(i);
         std::string sFull;
         if (i % 2 == 0) {
@@ -42,7 +45,7 @@ void CMoveTable::BuildRows(CArr<MoveTableRow>& rows) const
         }
         MoveTableRow row;
         row.nLine = i;
-        row.nRow = (i - m_nFirst) / 2;
+        row.nRow = i / 2 - nFirst / 2;
         row.text = sFull.c_str();
         row.bCurrent = (i == nCurrent) ? 1 : 0;
         rows.Add(row);

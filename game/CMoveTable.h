@@ -13,7 +13,8 @@ class CBoard;
 class CScene;
 
 // One drawn text of the list: line nLine is drawn in row nRow with this text. An odd
-// line is drawn over the even line before it, in the same row.
+// line is drawn over the even line before it, in the same row, with that line's text as its
+// first half; an odd first line has a row of its own with an empty first half.
 struct MoveTableRow
 {
     int nLine = 0;

@@ -14,7 +14,7 @@
 
 namespace {
 
-// How long xdg-open may run before it counts as having started an application.
+// How long a program may run before it counts as having opened the target.
 constexpr int kOpenerGraceMs = 2000;
 
 int g_pending = 0;
@@ -40,51 +40,53 @@ long Start(const std::string& program, const std::string& target, wxProcess* pro
     return wxExecute(argv, wxEXEC_ASYNC, process);
 }
 
-// One opening: xdg-open first, watched until it ends; then the fallbacks.
+// One program of an opening, watched until it ends. It opened the target when it ends with
+// success or is still running after a moment (xdg-open without a desktop of its own runs
+// the application in its foreground; a browser keeps running). When it fails (ends with an
+// error within that moment, or cannot be run at all) the next program is tried.
 class OpenAttempt : public wxProcess
 {
 public:
-    OpenAttempt(std::string target, std::vector<std::string> fallbacks, ShellOpenDone done)
-        : m_target(std::move(target)), m_fallbacks(std::move(fallbacks)), m_done(std::move(done)), m_grace(this)
+    OpenAttempt(std::string target, std::vector<std::string> programs, size_t next, ShellOpenDone done)
+        : m_target(std::move(target)), m_programs(std::move(programs)), m_next(next), m_done(std::move(done)), m_grace(this)
     {
         ++g_pending;
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Report(true); });
     }
     ~OpenAttempt() override { --g_pending; }
 
-    // Deletes itself once xdg-open has ended, or at once when it could not be started.
+    // Starts the first of the programs left that is on PATH and can be started; deletes
+    // itself once that program has ended, or at once when none could be started.
     void Begin()
     {
-        const std::string opener = FindProgramOnPath("xdg-open");
-        if (!opener.empty() && Start(opener, m_target, this) > 0) {
-            m_grace.StartOnce(kOpenerGraceMs);
-            return;
+        while (m_next < m_programs.size()) {
+            const std::string program = FindProgramOnPath(m_programs[m_next++]);
+            if (!program.empty() && Start(program, m_target, this) > 0) {
+                m_grace.StartOnce(kOpenerGraceMs);
+                return;
+            }
         }
-        Report(StartFallback());
+        Report(false);
         delete this;
     }
 
     void OnTerminate(int, int status) override
     {
         m_grace.Stop();
-        // Once counted as opened, the end of xdg-open is the end of the application it ran,
-        // whatever its status: nothing is started again.
-        if (!m_reported)
-            Report(status == 0 || StartFallback());
+        // Once counted as opened, the end of the program is the end of the application it
+        // ran, whatever its status: nothing is started again.
+        if (!m_reported) {
+            if (status == 0) {
+                Report(true);
+            } else {
+                // This process object has watched its program; the rest go to a new one.
+                (new OpenAttempt(m_target, m_programs, m_next, m_done))->Begin();
+            }
+        }
         delete this;
     }
 
 private:
-    bool StartFallback() const
-    {
-        for (const std::string& name : m_fallbacks) {
-            const std::string program = FindProgramOnPath(name);
-            if (!program.empty() && Start(program, m_target, nullptr) > 0)
-                return true;
-        }
-        return false;
-    }
-
     void Report(bool opened)
     {
         if (m_reported)
@@ -94,7 +96,8 @@ private:
     }
 
     std::string m_target;
-    std::vector<std::string> m_fallbacks;
+    std::vector<std::string> m_programs;  // xdg-open, then the fallbacks
+    size_t m_next;                        // the program to try after the one watched
     ShellOpenDone m_done;
     wxTimer m_grace;
     bool m_reported = false;
@@ -104,7 +107,9 @@ private:
 
 void ShellOpen(const std::string& target, const std::vector<std::string>& fallbacks, ShellOpenDone done)
 {
-    (new OpenAttempt(target, fallbacks, std::move(done)))->Begin();
+    std::vector<std::string> programs{"xdg-open"};
+    programs.insert(programs.end(), fallbacks.begin(), fallbacks.end());
+    (new OpenAttempt(target, std::move(programs), 0, std::move(done)))->Begin();
 }
 
 int PendingShellOpens()

@@ -9,15 +9,17 @@
 #include <vector>
 
 // Told once, on the user-interface thread and (while the application runs) never before
-// ShellOpen has returned, whether something was started for the target.
+// ShellOpen has returned, whether the target was opened.
 using ShellOpenDone = std::function<void(bool opened)>;
 
-// Starts opening target and returns at once. It counts as opened when xdg-open ends with
-// success or is still running after a moment (on a desktop without an opener of its own it
-// runs the application in its foreground), or when one of fallbacks could be started.
+// Starts opening target and returns at once: with xdg-open, else with each of fallbacks in
+// turn. A program opened the target when it ends with success or is still running after a
+// moment (on a desktop without an opener of its own xdg-open runs the application in its
+// foreground); one that ends with an error within that moment, or cannot be run, failed,
+// and the next is tried. Not opened when every program failed or none is on PATH.
 void ShellOpen(const std::string& target, const std::vector<std::string>& fallbacks, ShellOpenDone done);
 
-// Openings not finished: their outcome not told yet, or xdg-open still running.
+// Openings not finished: their outcome not told yet, or the program that opened still running.
 int PendingShellOpens();
 
 // The full path of the first executable file called name in the folders of PATH; empty

@@ -202,7 +202,7 @@ void CVexilView::OnUpdateUi(wxUpdateUIEvent& event)
 
 void CVexilView::OnOpenGame()
 {
-    wxFileDialog dialog(this, wxEmptyString, GameFolder(*m_pScene), wxEmptyString, "Checkers File (*.chr)|*.chr",
+    wxFileDialog dialog(this, "Open", GameFolder(*m_pScene), wxEmptyString, "Checkers File (*.chr)|*.chr",
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;
@@ -212,7 +212,7 @@ void CVexilView::OnOpenGame()
 
 void CVexilView::OnSaveGameAs()
 {
-    wxFileDialog dialog(this, wxEmptyString, GameFolder(*m_pScene), wxEmptyString, "Checkers File (*.chr)|*.chr",
+    wxFileDialog dialog(this, "Save As", GameFolder(*m_pScene), wxEmptyString, "Checkers File (*.chr)|*.chr",
                         wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return;

@@ -64,6 +64,52 @@ TEST_F(MoveTableFixture, RowsFromAnOddFirstLineHaveAnEmptyFirstHalf)
     EXPECT_EQ(Rows(), (std::vector<Row>{{7, 0, " : H", 0}}));
     table.m_nFirst = 8;
     EXPECT_TRUE(Rows().empty());
+
+    // Paged back up to an odd first line: the first row holds that line alone, every row
+    // after it one whole move.
+    AddLines({"I"});
+    board.m_nMoveCount = 4;
+    table.m_nFirst = 1;
+    EXPECT_EQ(Rows(), (std::vector<Row>{{1, 0, " : B", 0},
+                                        {2, 1, "2. C", 0},
+                                        {3, 1, "2. C : D", 1},
+                                        {4, 2, "3. E", 0},
+                                        {5, 2, "3. E : F", 0},
+                                        {6, 3, "4. G", 0},
+                                        {7, 3, "4. G : H", 0},
+                                        {8, 4, "5. I", 0}}));
+}
+
+// Texts drawn in one row go over each other; they must read as one move: at most an even
+// line and the odd line after it, the later text starting with the earlier one.
+TEST_F(MoveTableFixture, NoRowShowsTwoMovesFromAnyFirstLine)
+{
+    for (int nLines = 0; nLines <= 9; ++nLines) {
+        table.RemoveAll();
+        for (int i = 0; i < nLines; ++i)
+            table.AddLine(("L" + std::to_string(i)).c_str(), 0, 0, 0, 0);
+        for (int nFirst = 0; nFirst <= nLines; ++nFirst) {
+            SCOPED_TRACE(std::to_string(nLines) + " lines from " + std::to_string(nFirst));
+            table.m_nFirst = nFirst;
+            const auto rows = Rows();
+            ASSERT_EQ(rows.size(), static_cast<size_t>(nLines - nFirst));
+            for (size_t k = 0; k < rows.size(); ++k) {
+                const auto& [nLine, nRow, text, bCurrent] = rows[k];
+                EXPECT_EQ(nLine, nFirst + static_cast<int>(k));
+                if (k == 0) {
+                    EXPECT_EQ(nRow, 0);
+                    continue;
+                }
+                const auto& [nPrevLine, nPrevRow, prevText, bPrevCurrent] = rows[k - 1];
+                if (nLine % 2 == 0) {
+                    EXPECT_EQ(nRow, nPrevRow + 1) << text;
+                } else {
+                    EXPECT_EQ(nRow, nPrevRow) << text;
+                    EXPECT_EQ(text, prevText + " : L" + std::to_string(nLine));
+                }
+            }
+        }
+    }
 }
 
 TEST_F(MoveTableFixture, OverflowWhenTheRowsDoNotFit)

@@ -299,40 +299,49 @@ TEST_F(SceneRender, MoveListRowsAndArrows)
     EXPECT_EQ(table.m_nFirst, 4);
 }
 
-// Row 0 drawn from an even and from an odd first line, with the current line on either
-// half of the row. From an odd first line the row holds that line (" : F6 - E5") with the
-// next line's "2. D4 - F6" drawn over it; both must show. From an even first line the odd
-// line covers the even one, so the row shows only the colour of the odd line.
-TEST_F(SceneRender, MoveListDrawsEveryLineFromTheFirstShown)
+// The first two rows drawn from an even and from an odd first line, with the current line on
+// either half of a row. From an odd first line row 0 holds that line alone (" : F6 - E5")
+// and row 1 the next whole move. Within a row the odd line covers the even one, so a row
+// shows the colour of its last line.
+TEST_F(SceneRender, MoveListRowsHoldOneMoveFromAnyFirstLine)
 {
     CMoveTable& table = S().m_MoveTable;
     for (const char* text : {"C3 - D4", "F6 - E5", "D4 - F6", "G7 - H6", "E3 - F4", "H6 - G5"})
         table.AddLine(text, 0, 0, 1, 1);
-    const PixelRect row0{kW - 200, 80, 200, 25};
+    const PixelRect rows[2] = {{kW - 200, 80, 200, 22}, {kW - 200, 102, 200, 20}};
     const Rgb green{77, 242, 77};
     const Rgb red{242, 77, 77};
+    enum Shows { kGreen, kRed };
     struct Case {
         int nFirst;
         int nCurrent;  // the line of the position shown
-        bool bRed;
-        bool bGreen;
+        Shows row0, row1;
     };
     const Case cases[] = {
-        {1, 1, true, true},   // odd first line, current on the row's first half
-        {1, 2, true, true},   // odd first line, current on the row's second half
-        {0, 0, false, true},  // even first line, current on the first half: covered in green
-        {0, 1, true, false},  // even first line, current on the second half
+        {1, 1, kRed, kGreen},    // odd first line, current in the row it has alone
+        {1, 2, kGreen, kGreen},  // current on the first half of the next row, covered
+        {1, 3, kGreen, kRed},    // current on the second half of the next row
+        {0, 0, kGreen, kGreen},  // even first line, current on the first half: covered
+        {0, 1, kRed, kGreen},    // even first line, current on the second half
+        {0, 2, kGreen, kGreen},
+        {0, 3, kGreen, kRed},
     };
     for (const Case& c : cases) {
         table.m_nFirst = c.nFirst;
         S().m_Board.m_nMoveCount = c.nCurrent + 1;
         m_rig.Render();
-        const int nRed = m_rig.Gl().CountNear(row0, red, 6);
-        const int nGreen = m_rig.Gl().CountNear(row0, green, 6);
-        // A colour that shows covers more than a few pixels; one that does not, none.
-        EXPECT_TRUE(c.bRed ? nRed > 20 : nRed == 0) << "first " << c.nFirst << ", current " << c.nCurrent << ": red " << nRed;
-        EXPECT_TRUE(c.bGreen ? nGreen > 20 : nGreen == 0)
-            << "first " << c.nFirst << ", current " << c.nCurrent << ": green " << nGreen;
+        for (int r = 0; r < 2; ++r) {
+            const int nRed = m_rig.Gl().CountNear(rows[r], red, 6);
+            const int nGreen = m_rig.Gl().CountNear(rows[r], green, 6);
+            const Shows shows = r == 0 ? c.row0 : c.row1;
+            // The colour that shows covers more than a few pixels; the other, none.
+            const int nShown = shows == kRed ? nRed : nGreen;
+            const int nHidden = shows == kRed ? nGreen : nRed;
+            EXPECT_GT(nShown, 20) << "first " << c.nFirst << ", current " << c.nCurrent << ", row " << r;
+            EXPECT_EQ(nHidden, 0) << "first " << c.nFirst << ", current " << c.nCurrent << ", row " << r;
+        }
+        if (c.nFirst == 1 && c.nCurrent == 3)
+            m_rig.Gl().SavePng("movelist_odd_first_line.png");
     }
 }
 

@@ -1,4 +1,5 @@
-// The folder each file dialog opens in, read back from the toolkit's own file chooser.
+// The folder each file dialog opens in and the title of its window, read back from the
+// toolkit's own file chooser and window.
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -35,9 +36,20 @@ std::string ChooserFolder(void* chooser)
     return text;
 }
 
+// The title the toolkit's window shows.
+std::string WindowTitle(void* window)
+{
+    using GetTitle = const char* (*)(void*);
+    static const auto getTitle = reinterpret_cast<GetTitle>(dlsym(RTLD_DEFAULT, "gtk_window_get_title"));
+    if (!getTitle || !window)
+        return "?";
+    const char* title = getTitle(window);
+    return title ? title : "";
+}
+
 // Every file dialog is shown; once its chooser has loaded a folder (or has shown none for a
-// while: its recent files), the folder is recorded and the user cancels. Other dialogs are
-// answered at once, unseen.
+// while: its recent files), the folder and the window's title are recorded and the user
+// cancels. Other dialogs are answered at once, unseen.
 class FileDialogFolders : public wxModalDialogHook
 {
 public:
@@ -60,6 +72,7 @@ public:
         dialog->CallAfter([this, dialog, shown] {
             WaitFor([&] { return !shown().empty(); }, 5000);
             folders.push_back(shown());
+            titles.push_back(WindowTitle(dialog->GetHandle()));
             dialog->EndModal(wxID_CANCEL);
         });
         return wxID_NONE;
@@ -67,6 +80,7 @@ public:
     void Exit(wxDialog*) override {}
 
     std::vector<std::string> folders;
+    std::vector<std::string> titles;
 
 private:
     std::vector<const wxDialog*> m_entered;
@@ -76,7 +90,14 @@ class FileDialogTest : public AppTest
 {
 protected:
     // The folder the command's file dialog opened in.
-    std::string FolderOf(int commandId)
+    std::string FolderOf(int commandId) { return Show(commandId).folder; }
+
+    struct Shown {
+        std::string folder;
+        std::string title;
+    };
+
+    Shown Show(int commandId)
     {
         // The fixture's recorder would answer the file dialog before it is shown.
         m_dialogs.reset();
@@ -86,7 +107,9 @@ protected:
         Frame()->GetEventHandler()->ProcessEvent(event);
         m_dialogs = std::make_unique<DialogRecorder>();
         EXPECT_EQ(hook.folders.size(), 1u) << "command " << commandId << " showed no file dialog";
-        return hook.folders.empty() ? std::string() : hook.folders[0];
+        if (hook.folders.empty())
+            return {};
+        return {hook.folders[0], hook.titles[0]};
     }
 };
 
@@ -108,6 +131,13 @@ TEST_F(FileDialogTest, GameAndPictureDialogsOpenInTheFolderOfTheCurrentFileElseA
     EXPECT_EQ(FolderOf(ID_SETTINGS_SETBACKGROUNDIMAGE), pictures.path().string());
     // Cancelled: the picture stays.
     EXPECT_EQ(Scene().m_strBackground, (pictures / "sky.bmp").c_str());
+}
+
+TEST_F(FileDialogTest, FileDialogsAreTitledOpenAndSaveAs)
+{
+    EXPECT_EQ(Show(ID_FILE_OPEN).title, "Open");
+    EXPECT_EQ(Show(ID_FILE_SAVE_AS).title, "Save As");
+    EXPECT_EQ(Show(ID_SETTINGS_SETBACKGROUNDIMAGE).title, "Open");
 }
 
 } // namespace

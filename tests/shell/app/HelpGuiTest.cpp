@@ -47,29 +47,45 @@ protected:
 TEST_F(HelpTest, HelpIndexOpensWithTheDesktopElseTheViewerElseAMessageNamesTheFile)
 {
     const std::string help = HelpFile("KreloCheckers.chm");
+    // A program's exit status, or how it is missing or cannot be run.
+    constexpr int kAbsent = -1;
+    constexpr int kNoInterpreter = -2;  // a script whose interpreter is missing
+    constexpr int kNotExecutable = -3;
     const struct {
-        int opener;  // xdg-open's exit status; -1 for no xdg-open
-        bool viewer;
+        int opener;  // xdg-open
+        int viewer;  // xchm
         const char* opens;  // the program that gets the file, or none
     } cases[] = {
-        {0, true, "xdg-open"},
-        {-1, true, "xchm"},
-        {3, true, "xchm"},  // xdg-open finds no application for the file
-        {-1, false, nullptr},
-        {3, false, nullptr},
+        {0, 0, "xdg-open"},
+        {kAbsent, 0, "xchm"},
+        {3, 0, "xchm"},  // xdg-open finds no application for the file
+        {kNoInterpreter, 0, "xchm"},
+        {kAbsent, kAbsent, nullptr},
+        {3, kAbsent, nullptr},
+        // A viewer that fails or cannot be run has not opened the file.
+        {3, 1, nullptr},
+        {kAbsent, kNoInterpreter, nullptr},
+        {3, kNotExecutable, nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("xdg-open " + std::to_string(c.opener) + (c.viewer ? ", xchm" : ", no xchm"));
+        SCOPED_TRACE("xdg-open " + std::to_string(c.opener) + ", xchm " + std::to_string(c.viewer));
         RecordingPrograms programs;
         m_dialogs->m_shown.clear();
-        if (c.opener >= 0)
-            programs.Add("xdg-open", c.opener);
-        if (c.viewer)
-            programs.Add("xchm");
+        for (const auto& [name, behaviour] : {std::pair{"xdg-open", c.opener}, std::pair{"xchm", c.viewer}}) {
+            if (behaviour == kNoInterpreter)
+                programs.AddWithoutInterpreter(name);
+            else if (behaviour == kNotExecutable)
+                programs.AddNotExecutable(name);
+            else if (behaviour >= 0)
+                programs.Add(name, behaviour);
+        }
         MenuCommand(ID_HELP_INDEXPAGE);
         ASSERT_TRUE(WaitForOutcome(programs));
         if (c.opener >= 0) {
             EXPECT_EQ(programs.Arguments("xdg-open"), std::vector<std::string>{help});
+        }
+        if (c.viewer >= 0 && c.opener != 0) {
+            EXPECT_EQ(programs.Arguments("xchm"), std::vector<std::string>{help});
         }
         if (c.opens) {
             if (std::string(c.opens) == "xchm") {
@@ -85,7 +101,7 @@ TEST_F(HelpTest, HelpIndexOpensWithTheDesktopElseTheViewerElseAMessageNamesTheFi
             EXPECT_EQ(m_dialogs->m_shown[0].caption, "Krelo Checkers");
             EXPECT_EQ(m_dialogs->m_shown[0].parent, Frame());
         }
-        EXPECT_EQ(programs.Started("xchm"), c.opens && std::string(c.opens) == "xchm");
+        EXPECT_EQ(programs.Started("xchm"), c.viewer >= 0 && c.opener != 0);
     }
 }
 

@@ -47,11 +47,25 @@ void RecordingPrograms::Add(const std::string& name, int status)
     Write(name, "exit " + std::to_string(status) + "\n");
 }
 
-void RecordingPrograms::AddHolding(const std::string& name)
+void RecordingPrograms::AddHolding(const std::string& name, int status)
 {
     const std::string release = (m_dir / "release").string();
     const std::string folder = m_dir.path().string();
-    Write(name, "while [ ! -e '" + release + "' ] && [ -d '" + folder + "' ]; do /bin/sleep 0.05; done\nexit 0\n");
+    Write(name, "while [ ! -e '" + release + "' ] && [ -d '" + folder + "' ]; do /bin/sleep 0.05; done\nexit " +
+                    std::to_string(status) + "\n");
+}
+
+void RecordingPrograms::AddWithoutInterpreter(const std::string& name)
+{
+    const fs::path script = m_dir / name;
+    std::ofstream(script) << "#!" << (m_dir / "no-such-interpreter").string() << "\nexit 0\n";
+    fs::permissions(script, fs::perms::owner_all);
+}
+
+void RecordingPrograms::AddNotExecutable(const std::string& name)
+{
+    Write(name, "exit 0\n");
+    fs::permissions(m_dir / name, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 void RecordingPrograms::Release()

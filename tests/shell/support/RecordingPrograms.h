@@ -20,9 +20,13 @@ public:
     // Puts a program called name on PATH that records its arguments and ends with status.
     void Add(const std::string& name, int status = 0);
     // Adds a program that records its arguments, then runs until Release() (as an opener
-    // that runs the application in its foreground).
-    void AddHolding(const std::string& name);
+    // that runs the application in its foreground) and ends with status.
+    void AddHolding(const std::string& name, int status = 0);
     void Release();
+    // Adds programs called name that cannot be run: a script whose interpreter is missing,
+    // and a file without leave to execute it. Neither records anything.
+    void AddWithoutInterpreter(const std::string& name);
+    void AddNotExecutable(const std::string& name);
 
     bool Started(const std::string& name) const;
     // The arguments of name's start; empty when it was not started.

@@ -85,35 +85,65 @@ TEST_F(LinkFixture, ASuccessfulClickOpensTheTargetAndTurnsTheLinkPurpleForGood)
     EXPECT_TRUE(messages.texts.empty());
 }
 
+// How a program put on PATH behaves: its exit status, or one of these.
+constexpr int kAbsent = -1;
+constexpr int kNoInterpreter = -2;  // a script whose interpreter is missing
+constexpr int kNotExecutable = -3;
+
+void Put(RecordingPrograms& programs, const std::string& name, int behaviour)
+{
+    if (behaviour == kNoInterpreter)
+        programs.AddWithoutInterpreter(name);
+    else if (behaviour == kNotExecutable)
+        programs.AddNotExecutable(name);
+    else if (behaviour >= 0)
+        programs.Add(name, behaviour);
+}
+
 TEST_F(LinkFixture, ABrowserOpensWhatTheDesktopCannotElseAMessageSaysSo)
 {
     const struct {
-        int opener;           // xdg-open's exit status; -1 for no xdg-open
-        const char* browser;  // the one browser on PATH, or none
-        bool opened;
+        int opener;  // xdg-open's behaviour
+        std::vector<std::pair<const char*, int>> browsers;
+        const char* opens;  // the program that opened the address, or none
     } cases[] = {
-        {3, "x-www-browser", true},  // xdg-open finds nothing to open it with
-        {-1, "firefox", true},
-        {-1, "chromium", true},
-        {-1, nullptr, false},
-        {4, nullptr, false},
+        {3, {{"x-www-browser", 0}}, "x-www-browser"},  // xdg-open finds nothing to open it with
+        {kAbsent, {{"firefox", 0}}, "firefox"},
+        {kAbsent, {{"chromium", 0}}, "chromium"},
+        {kAbsent, {}, nullptr},
+        {4, {}, nullptr},
+        // Browsers that fail or cannot be run do not open it: the next one is tried.
+        {3, {{"sensible-browser", 1}}, nullptr},
+        {3, {{"x-www-browser", 1}, {"sensible-browser", 1}, {"firefox", 0}}, "firefox"},
+        {kAbsent, {{"x-www-browser", kNoInterpreter}, {"chromium", 0}}, "chromium"},
+        {kAbsent, {{"x-www-browser", kNotExecutable}, {"sensible-browser", 0}}, "sensible-browser"},
+        {3, {{"x-www-browser", kNoInterpreter}, {"firefox", kNotExecutable}}, nullptr},
+        {kNoInterpreter, {{"firefox", 0}}, "firefox"},
+        {kNoInterpreter, {}, nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("xdg-open ") + std::to_string(c.opener) + ", browser " + (c.browser ? c.browser : "none"));
+        std::string trace = "xdg-open " + std::to_string(c.opener);
+        for (const auto& [name, behaviour] : c.browsers)
+            trace += std::string(", ") + name + " " + std::to_string(behaviour);
+        SCOPED_TRACE(trace);
         RecordingPrograms only;
         messages.texts.clear();
-        if (c.opener >= 0)
-            only.Add("xdg-open", c.opener);
-        if (c.browser)
-            only.Add(c.browser);
+        Put(only, "xdg-open", c.opener);
+        for (const auto& [name, behaviour] : c.browsers)
+            Put(only, name, behaviour);
         CStaticLink* link = MakeLink("krelo.example.org", "http://krelo.example.org/");
         Click(link);
-        if (c.browser) {
-            EXPECT_TRUE(only.WaitForStart(c.browser));
-            EXPECT_EQ(only.Arguments(c.browser), std::vector<std::string>{"http://krelo.example.org/"});
+        // Every browser that could run was started with the address, up to the one that opened it.
+        bool passed = false;
+        for (const auto& [name, behaviour] : c.browsers) {
+            const bool runs = behaviour >= 0 && !passed;
+            EXPECT_EQ(only.Started(name), runs) << name;
+            if (runs)
+                EXPECT_EQ(only.Arguments(name), std::vector<std::string>{"http://krelo.example.org/"}) << name;
+            passed = passed || (c.opens && std::string(name) == c.opens);
         }
-        EXPECT_EQ(link->m_color, c.opened ? CStaticLink::kVisited : CStaticLink::kUnvisited);
-        if (c.opened) {
+        EXPECT_EQ(link->m_color, c.opens ? CStaticLink::kVisited : CStaticLink::kUnvisited);
+        if (c.opens) {
             EXPECT_TRUE(messages.texts.empty());
         } else {
             ASSERT_EQ(messages.texts.size(), 1u);
@@ -138,6 +168,25 @@ TEST_F(LinkFixture, AnOpenerThatKeepsRunningCountsAsOpenedAndNothingMoreIsStarte
     programs.Release();
     EXPECT_TRUE(RecordingPrograms::WaitForOpenings());
     EXPECT_FALSE(programs.Started("x-www-browser"));
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(LinkFixture, ABrowserThatKeepsRunningCountsAsOpenedAndNothingMoreIsStarted)
+{
+    programs.Add("xdg-open", 3);
+    programs.AddHolding("x-www-browser", 1);
+    programs.Add("firefox");
+    CStaticLink* link = MakeLink("krelo.example.org", "http://krelo.example.org/");
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    link->OnLButtonDown(down);
+    EXPECT_TRUE(WaitFor([&] { return link->m_color == CStaticLink::kVisited; }, 10000));
+    EXPECT_TRUE(programs.Started("x-www-browser"));
+
+    // The browser ends with an error once the moment has passed: it had opened the address.
+    programs.Release();
+    EXPECT_TRUE(RecordingPrograms::WaitForOpenings());
+    EXPECT_FALSE(programs.Started("firefox"));
+    EXPECT_EQ(link->m_color, CStaticLink::kVisited);
     EXPECT_TRUE(messages.texts.empty());
 }
 
