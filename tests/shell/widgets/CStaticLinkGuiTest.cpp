@@ -138,8 +138,9 @@ TEST_F(LinkFixture, ABrowserOpensWhatTheDesktopCannotElseAMessageSaysSo)
         for (const auto& [name, behaviour] : c.browsers) {
             const bool runs = behaviour >= 0 && !passed;
             EXPECT_EQ(only.Started(name), runs) << name;
-            if (runs)
+            if (runs) {
                 EXPECT_EQ(only.Arguments(name), std::vector<std::string>{"http://krelo.example.org/"}) << name;
+            }
             passed = passed || (c.opens && std::string(name) == c.opens);
         }
         EXPECT_EQ(link->m_color, c.opens ? CStaticLink::kVisited : CStaticLink::kUnvisited);
