@@ -86,8 +86,11 @@ TEST_F(MoveTableFixture, NoRowShowsTwoMovesFromAnyFirstLine)
 {
     for (int nLines = 0; nLines <= 9; ++nLines) {
         table.RemoveAll();
-        for (int i = 0; i < nLines; ++i)
-            table.AddLine(("L" + std::to_string(i)).c_str(), 0, 0, 0, 0);
+        for (int i = 0; i < nLines; ++i) {
+            std::string line = "L";
+            line += std::to_string(i);
+            table.AddLine(line.c_str(), 0, 0, 0, 0);
+        }
         for (int nFirst = 0; nFirst <= nLines; ++nFirst) {
             SCOPED_TRACE(std::to_string(nLines) + " lines from " + std::to_string(nFirst));
             table.m_nFirst = nFirst;
