@@ -48,9 +48,9 @@ TEST_F(HelpTest, HelpIndexOpensWithTheDesktopElseTheViewerElseAMessageNamesTheFi
 {
     const std::string help = HelpFile("KreloCheckers.chm");
     // A program's exit status, or how it is missing or cannot be run.
-    constexpr int kAbsent = -1;
-    constexpr int kNoInterpreter = -2;  // a script whose interpreter is missing
-    constexpr int kNotExecutable = -3;
+    constexpr int kAbsent = RecordingPrograms::kAbsent;
+    constexpr int kNoInterpreter = RecordingPrograms::kNoInterpreter;
+    constexpr int kNotExecutable = RecordingPrograms::kNotExecutable;
     const struct {
         int opener;  // xdg-open
         int viewer;  // xchm
@@ -71,14 +71,8 @@ TEST_F(HelpTest, HelpIndexOpensWithTheDesktopElseTheViewerElseAMessageNamesTheFi
         SCOPED_TRACE("xdg-open " + std::to_string(c.opener) + ", xchm " + std::to_string(c.viewer));
         RecordingPrograms programs;
         m_dialogs->m_shown.clear();
-        for (const auto& [name, behaviour] : {std::pair{"xdg-open", c.opener}, std::pair{"xchm", c.viewer}}) {
-            if (behaviour == kNoInterpreter)
-                programs.AddWithoutInterpreter(name);
-            else if (behaviour == kNotExecutable)
-                programs.AddNotExecutable(name);
-            else if (behaviour >= 0)
-                programs.Add(name, behaviour);
-        }
+        programs.AddBehaving("xdg-open", c.opener);
+        programs.AddBehaving("xchm", c.viewer);
         MenuCommand(ID_HELP_INDEXPAGE);
         ASSERT_TRUE(WaitForOutcome(programs));
         if (c.opener >= 0) {

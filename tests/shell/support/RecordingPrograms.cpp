@@ -68,6 +68,16 @@ void RecordingPrograms::AddNotExecutable(const std::string& name)
     fs::permissions(m_dir / name, fs::perms::owner_read | fs::perms::owner_write);
 }
 
+void RecordingPrograms::AddBehaving(const std::string& name, int behaviour)
+{
+    if (behaviour == kNoInterpreter)
+        AddWithoutInterpreter(name);
+    else if (behaviour == kNotExecutable)
+        AddNotExecutable(name);
+    else if (behaviour >= 0)
+        Add(name, behaviour);
+}
+
 void RecordingPrograms::Release()
 {
     std::ofstream(m_dir / "release").put('\n');

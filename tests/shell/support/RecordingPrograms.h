@@ -28,6 +28,14 @@ public:
     void AddWithoutInterpreter(const std::string& name);
     void AddNotExecutable(const std::string& name);
 
+    // How a program put on PATH behaves, for tables of cases: its exit status (0 and up),
+    // or one of these.
+    static constexpr int kAbsent = -1;
+    static constexpr int kNoInterpreter = -2;  // a script whose interpreter is missing
+    static constexpr int kNotExecutable = -3;
+    // Puts name on PATH as behaviour says; nothing for kAbsent.
+    void AddBehaving(const std::string& name, int behaviour);
+
     bool Started(const std::string& name) const;
     // The arguments of name's start; empty when it was not started.
     std::vector<std::string> Arguments(const std::string& name) const;

@@ -86,19 +86,9 @@ TEST_F(LinkFixture, ASuccessfulClickOpensTheTargetAndTurnsTheLinkPurpleForGood)
 }
 
 // How a program put on PATH behaves: its exit status, or one of these.
-constexpr int kAbsent = -1;
-constexpr int kNoInterpreter = -2;  // a script whose interpreter is missing
-constexpr int kNotExecutable = -3;
-
-void Put(RecordingPrograms& programs, const std::string& name, int behaviour)
-{
-    if (behaviour == kNoInterpreter)
-        programs.AddWithoutInterpreter(name);
-    else if (behaviour == kNotExecutable)
-        programs.AddNotExecutable(name);
-    else if (behaviour >= 0)
-        programs.Add(name, behaviour);
-}
+constexpr int kAbsent = RecordingPrograms::kAbsent;
+constexpr int kNoInterpreter = RecordingPrograms::kNoInterpreter;
+constexpr int kNotExecutable = RecordingPrograms::kNotExecutable;
 
 TEST_F(LinkFixture, ABrowserOpensWhatTheDesktopCannotElseAMessageSaysSo)
 {
@@ -128,9 +118,9 @@ TEST_F(LinkFixture, ABrowserOpensWhatTheDesktopCannotElseAMessageSaysSo)
         SCOPED_TRACE(trace);
         RecordingPrograms only;
         messages.texts.clear();
-        Put(only, "xdg-open", c.opener);
+        only.AddBehaving("xdg-open", c.opener);
         for (const auto& [name, behaviour] : c.browsers)
-            Put(only, name, behaviour);
+            only.AddBehaving(name, behaviour);
         CStaticLink* link = MakeLink("krelo.example.org", "http://krelo.example.org/");
         Click(link);
         // Every browser that could run was started with the address, up to the one that opened it.
