@@ -242,8 +242,6 @@ NetLink NetGame::Do(NetAction action, NetLink to, const CPkg* pPkg)
             m_host.ShowNotice(nettext::kPeerStartedAgain);
         break;
     }
-    case NetAction::Rejoined:
-        break;
     case NetAction::RefuseColour:
         RefuseAndClose("colour package", m_bServer                    ? "the colours are settled by this side, the server"
                                          : m_link == NetLink::Joining ? "it came before the hello"

@@ -55,7 +55,7 @@ constexpr NetTransition kTable[] = {
     {L::HelloSent, I::Close, A::ClosedByPeer, L::Off},
     {L::HelloSent, I::Silence, A::AskJoinAgain, L::Connecting},
     {L::HelloSent, I::Lost, A::AskJoinAgain, L::Connecting},
-    {L::Rejoining, I::Connected, A::Rejoined, L::Playing},
+    {L::Rejoining, I::Connected, A::Ignore, L::Playing},  // the game goes on as it was
     {L::Rejoining, I::ConnectFailed, A::AskRejoin, L::Rejoining},
     {L::Restarting, I::Hello, A::ShowHello, L::Restarting},
     {L::Restarting, I::ColourSame, A::TakeColour, L::Playing},

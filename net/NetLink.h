@@ -69,7 +69,6 @@ enum class NetAction
     ShowHello,      // client: a hello that this side has answered already is shown
     TakeColour,     // client: the colour of the hand-shake is taken
     RestartClient,  // client: the server was started again: a new game, the hello answered
-    Rejoined,       // client: the game goes on on the new connection
     RefuseColour,   // the refusal road: the closing package, everything closed, a message
     PlayMove,
     PeersNewGame,
