@@ -360,6 +360,10 @@ TEST_F(SceneFiles, ValuesWithDataLeftOverAreRefusedNamingTheKey)
         EXPECT_STREQ(s.m_strGameFile.c_str(), "current.chr") << c.name;
         EXPECT_TRUE(m_rig.m_ui.m_titles.empty()) << c.name;
     }
+    // The game in place goes on after the refusals.
+    const int nLines = s.m_MoveTable.GetCount();
+    ASSERT_TRUE(PlayAnyMove(s));
+    EXPECT_EQ(s.m_MoveTable.GetCount(), nLines + 1);
     // Blanks and TABs after the last line are no data: the game as written opens. So does
     // a value cut short inside its last line: its lists stop where the text stops.
     m_dir.Write("trailing.chr", Replace(text, lines, lines.substr(0, lines.size() - 1) + " \t \n"));

@@ -1,6 +1,6 @@
 // The dialogs over the main window under a real window manager: whatever brings the
 // maximised frame forward (a click on it, its button in a task bar, the program itself),
-// the chat window and the modal dialogs stay above it, as the window manager stacks them.
+// the chat window, the notice window and the modal dialogs stay above it, as the window manager stacks them.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -139,6 +139,16 @@ TEST_F(DialogStackingTest, ChatWindowStaysAboveTheFrame)
     const unsigned long chat = WaitForNewWindow(before);
     ASSERT_NE(chat, 0u) << "the chat window was never shown";
     ExpectStaysAboveFrame(chat);
+}
+
+// A notice about the connection is no modal dialog, but it must not hide behind the game.
+TEST_F(DialogStackingTest, NoticeWindowStaysAboveTheFrame)
+{
+    const std::vector<unsigned long> before = WindowManager::StackingOrder();
+    View()->Network().ShowNotice("The connection to the opponent was lost.");
+    const unsigned long notice = WaitForNewWindow(before);
+    ASSERT_NE(notice, 0u) << "the notice was never shown";
+    ExpectStaysAboveFrame(notice);
 }
 
 TEST_F(DialogStackingTest, ModalDialogsStayAboveTheFrame)

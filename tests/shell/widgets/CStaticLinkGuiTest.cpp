@@ -145,6 +145,27 @@ TEST_F(LinkFixture, ABrowserOpensWhatTheDesktopCannotElseAMessageSaysSo)
     }
 }
 
+// A failed opening leaves nothing behind: once a browser is there, the next click opens.
+TEST_F(LinkFixture, AfterAFailedOpeningTheNextClickTriesAgain)
+{
+    RecordingPrograms only;
+    messages.texts.clear();
+    only.Add("xdg-open", 3);
+    only.Add("sensible-browser", 1);
+    CStaticLink* link = MakeLink("krelo.example.org", "http://krelo.example.org/");
+    Click(link);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(link->m_color, CStaticLink::kUnvisited);
+    EXPECT_EQ(PendingShellOpens(), 0);
+
+    only.Add("firefox");
+    Click(link);
+    EXPECT_EQ(link->m_color, CStaticLink::kVisited);
+    EXPECT_EQ(only.Arguments("firefox"), std::vector<std::string>{"http://krelo.example.org/"});
+    EXPECT_EQ(messages.texts.size(), 1u);
+    link->Destroy();
+}
+
 TEST_F(LinkFixture, AnOpenerThatKeepsRunningCountsAsOpenedAndNothingMoreIsStarted)
 {
     // Without a desktop of its own, xdg-open runs the browser in its foreground.
