@@ -76,6 +76,36 @@ int32_t ParseInt(const char* s, const char** end)
                                                        : static_cast<int32_t>(value);
 }
 
+WholeInt ReadWholeInt(const char* s, std::size_t length, int32_t* out)
+{
+    *out = 0;
+    std::size_t i = 0;
+    bool negative = false;
+    if (length > 0 && (s[0] == '+' || s[0] == '-')) {
+        negative = (s[0] == '-');
+        i = 1;
+    }
+    if (i == length)
+        return WholeInt::NotANumber;
+    // A negative magnitude reaches INT32_MIN without overflow; past the limit it stays put.
+    constexpr int64_t kLimit = -static_cast<int64_t>(std::numeric_limits<int32_t>::min());
+    int64_t value = 0;
+    bool bTooLarge = false;
+    for (; i < length; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return WholeInt::NotANumber;
+        value = value * 10 + (s[i] - '0');
+        if (value > kLimit) {
+            bTooLarge = true;
+            value = kLimit + 1;
+        }
+    }
+    if (bTooLarge || (!negative && value > std::numeric_limits<int32_t>::max()))
+        return WholeInt::OutOfRange;
+    *out = static_cast<int32_t>(negative ? -value : value);
+    return WholeInt::Number;
+}
+
 double ParseDouble(const char* s, const char** end)
 {
     char* stop = nullptr;

@@ -22,6 +22,18 @@ int FormatFloat(char* buf, float f);
 // int32 limits instead of overflowing. *end, when given, receives the first unread char.
 int32_t ParseInt(const char* s, const char** end = nullptr);
 
+// How a word reads as one whole decimal integer.
+enum class WholeInt
+{
+    Number,      // an optional sign, then digits, and nothing else
+    NotANumber,  // no digits, or anything else before, among or after them
+    OutOfRange,  // a number, but beyond the int32 limits
+};
+
+// Reads the length bytes at s as one decimal integer, with nothing before or after it (no
+// white space either). *out receives its value, 0 unless the result is Number.
+WholeInt ReadWholeInt(const char* s, std::size_t length, int32_t* out);
+
 // Reads a floating-point number the way strtod does in the C locale (leading white
 // space, sign, digits with a point, exponent, inf/nan, hex); 0 when nothing can be read.
 double ParseDouble(const char* s, const char** end = nullptr);

@@ -46,8 +46,8 @@ public:
     void WriteValue(FILE* file) override;
 
     FiguresImage m_Image;
-    bool m_bRead = false;      // the file held the key
-    bool m_bLeftOver = false;  // the value held data after what its counts describe
+    bool m_bRead = false;     // the file held the key
+    std::string m_strDamage;  // why the value cannot be read; empty when it can
 };
 
 class CScene : public BoardHost

@@ -1,7 +1,9 @@
 #include "game/FiguresValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "foundation/NumberText.h"
 
@@ -34,42 +36,74 @@ void PutList(std::string& out, const std::vector<FiguresRecord>& list)
 
 // ---- reading ------------------------------------------------------------------------
 
-// The read position over the value text. In the number part a number ends at the next
-// blank; in the move-list part, after every TAB has become a NUL, at the next NUL.
+enum class Got
+{
+    Number,   // read
+    End,      // the text has ended; the number reads as 0
+    Refused,  // the word is no number of its field: the reader keeps the reason
+};
+
+// A word of the value as a message may show it: printable and short, else not at all.
+std::string Quoted(std::string_view word)
+{
+    if (word.empty() || word.size() > 24)
+        return {};
+    for (const char c : word)
+        if (c < '!' || c > '~')
+            return {};
+    return " (\"" + std::string(word) + "\")";
+}
+
+// Which number of the value a word stands for, as a message names it: "the figure count
+// of history step 3", "a number of move-list line 2".
+struct FieldName
+{
+    const char* what;
+    const char* of = nullptr;  // "history step", "move-list line"; none in the position
+    std::size_t index = 0;     // of that step or line, from 0
+
+    std::string Text() const
+    {
+        return of ? std::string(what) + " of " + of + " " + std::to_string(index + 1) : std::string(what);
+    }
+};
+
+// The read position over the value text. In the number part a word ends at the next
+// blank; in the move-list part, after every TAB has become a NUL, a field at the next NUL.
 class Reader
 {
 public:
-    Reader(const char* text, std::size_t length) : m_text(text, length) {}
+    Reader(const char* text, std::size_t length)
+    {
+        length = strnlen(text, length);
+        // Blanks, TABs and line ends at the end are no data.
+        while (length > 0 && std::strchr(" \t\r\n", text[length - 1]))
+            --length;
+        m_text.assign(text, length);
+    }
 
+    bool Empty() const { return m_text.empty(); }
     bool AtEnd() const { return m_pos >= m_text.size(); }
+    std::size_t Pos() const { return m_pos; }
+    void Seek(std::size_t pos) { m_pos = pos; }
+    const std::string& Why() const { return m_why; }
 
-    // A number at the read position, then on to one past the next blank.
-    int32_t Number()
+    Got Refuse(std::string why)
     {
+        m_why = std::move(why);
+        return Got::Refused;
+    }
+
+    // The word at the read position as a number from lo to hi, then on past its blank.
+    Got Number(int32_t& n, int64_t lo, int64_t hi, const FieldName& field)
+    {
+        n = 0;
         if (AtEnd())
-            return 0;
-        const int32_t n = numtext::ParseInt(m_text.c_str() + m_pos);
-        while (m_pos < m_text.size() && m_text[m_pos] != ' ')
-            ++m_pos;
-        if (m_pos < m_text.size())
-            ++m_pos;
-        return n;
-    }
-
-    void Record(FiguresRecord& r)
-    {
-        r.type = Number();
-        r.color = Number();
-        r.x = Number();
-        r.y = Number();
-    }
-
-    // A count, then that many records; a record only where its first number is there.
-    void List(std::vector<FiguresRecord>& list)
-    {
-        const int32_t n = Number();
-        for (int32_t i = 0; i < n && !AtEnd(); ++i)
-            Record(list.emplace_back());
+            return Got::End;
+        const std::size_t end = WordEnd(m_pos);
+        const std::size_t start = m_pos;
+        m_pos = end < m_text.size() ? end + 1 : end;
+        return Take(std::string_view(m_text).substr(start, end - start), n, lo, hi, field);
     }
 
     // From here on the fields are separated by TABs.
@@ -80,8 +114,19 @@ public:
                 m_text[i] = '\0';
     }
 
+    // Move-list lines from the read position on, at five fields a line; a last line cut
+    // short counts when its first field is there.
+    int64_t LinesLeft() const
+    {
+        if (AtEnd())
+            return 0;
+        const int64_t fields = std::count(m_text.begin() + static_cast<std::ptrdiff_t>(m_pos), m_text.end(), '\0') +
+                               (m_text.back() != '\0' ? 1 : 0);
+        return (fields + 4) / 5;
+    }
+
     // The text up to the next NUL, then on to one past it.
-    std::string Field()
+    std::string TextField()
     {
         const std::size_t start = m_pos;
         while (m_pos < m_text.size() && m_text[m_pos] != '\0')
@@ -92,26 +137,173 @@ public:
         return s;
     }
 
-    int32_t FieldNumber()
+    Got FieldNumber(int32_t& n, const FieldName& field)
     {
+        n = 0;
         if (AtEnd())
-            return 0;
-        return numtext::ParseInt(Field().c_str());
-    }
-
-    // Anything but blanks, line ends and TABs (NULs by now) after the read position.
-    bool DataLeft() const
-    {
-        for (std::size_t i = m_pos; i < m_text.size(); ++i)
-            if (m_text[i] != ' ' && m_text[i] != '\0' && m_text[i] != '\r' && m_text[i] != '\n')
-                return true;
-        return false;
+            return Got::End;
+        return Take(TextField(), n, INT32_MIN, INT32_MAX, field);
     }
 
 private:
+    std::size_t WordEnd(std::size_t pos) const
+    {
+        const std::size_t end = m_text.find(' ', pos);
+        return end == std::string::npos ? m_text.size() : end;
+    }
+
+    Got Take(std::string_view word, int32_t& n, int64_t lo, int64_t hi, const FieldName& field)
+    {
+        int32_t value = 0;
+        switch (numtext::ReadWholeInt(word.data(), word.size(), &value)) {
+        case numtext::WholeInt::NotANumber:
+            return Refuse(field.Text() + (word.empty() ? " is missing" : " is not a number" + Quoted(word)));
+        case numtext::WholeInt::OutOfRange:
+            return Refuse(field.Text() + " is out of range" + Quoted(word));
+        case numtext::WholeInt::Number:
+            break;
+        }
+        if (value < lo || value > hi)
+            return Refuse(field.Text() + " is out of range" + Quoted(word));
+        n = value;
+        return Got::Number;
+    }
+
     std::string m_text;
     std::size_t m_pos = 0;
+    std::string m_why;
 };
+
+constexpr int32_t kMaxFigures = 24;   // of both colours on a board
+constexpr int32_t kMaxCaptured = 12;  // of one colour
+
+// Reads count records. End when the text ends inside the list: the list keeps the records whose
+// first number is there (their missing numbers 0).
+Got ReadRecords(Reader& in, int32_t count, std::vector<FiguresRecord>& list, const FieldName& field)
+{
+    Got got = Got::Number;
+    for (int32_t i = 0; i < count && got == Got::Number; ++i) {
+        FiguresRecord r;
+        int32_t* numbers[4] = {&r.type, &r.color, &r.x, &r.y};
+        for (int k = 0; k < 4 && got == Got::Number; ++k) {
+            got = in.Number(*numbers[k], INT32_MIN, INT32_MAX, field);
+            if (k == 0 && got == Got::End)
+                return got;
+        }
+        if (got != Got::Refused)
+            list.push_back(r);
+    }
+    return got;
+}
+
+// A count from 0 to maxCount, then that many records.
+Got ReadList(Reader& in, std::vector<FiguresRecord>& list, int32_t maxCount, const char* countWhat,
+             const char* recordWhat, const FieldName& at)
+{
+    int32_t count = 0;
+    const Got got = in.Number(count, 0, maxCount, {countWhat, at.of, at.index});
+    return got == Got::Number ? ReadRecords(in, count, list, {recordWhat, at.of, at.index}) : got;
+}
+
+// One history step: its last move, its figures, its captured white and black figures.
+Got ReadStep(Reader& in, FiguresStep& step, std::size_t index)
+{
+    const FieldName at{"", "history step", index};
+    Got got = Got::Number;
+    for (int32_t& n : step.lastMove)
+        if (got == Got::Number)
+            got = in.Number(n, INT32_MIN, INT32_MAX, {"the last move", at.of, index});
+    if (got == Got::Number)
+        got = ReadList(in, step.figures, kMaxFigures, "the figure count", "a figure", at);
+    if (got == Got::Number)
+        got = ReadList(in, step.deletedWhite, kMaxCaptured, "the count of captured white figures",
+                       "a captured white figure", at);
+    if (got == Got::Number)
+        got = ReadList(in, step.deletedBlack, kMaxCaptured, "the count of captured black figures",
+                       "a captured black figure", at);
+    return got;
+}
+
+// The move-list count and its lines, which must be just the lines that follow; a text
+// that ends before the count gives an empty list.
+Got ReadMoveList(Reader& in, std::vector<FiguresLine>& moves)
+{
+    int32_t count = 0;
+    const Got got = in.Number(count, 0, INT32_MAX, {"the move-list count"});
+    if (got != Got::Number)
+        return got;
+    in.TabsToNul();
+    const int64_t there = in.LinesLeft();
+    if (count > there)
+        return in.Refuse("the move-list count " + std::to_string(count) + " is larger than the " +
+                         std::to_string(there) + " lines that follow");
+    if (count < there)
+        return in.Refuse("data is left over after what its counts describe");
+    for (int32_t i = 0; i < count; ++i) {
+        FiguresLine& line = moves.emplace_back();
+        line.text = in.TextField();
+        const FieldName field{"a number", "move-list line", static_cast<std::size_t>(i)};
+        for (int32_t* n : {&line.fromX, &line.fromY, &line.toX, &line.toY})
+            if (in.FieldNumber(*n, field) == Got::Refused)
+                return Got::Refused;
+    }
+    return Got::Number;
+}
+
+// The whole value into image; the empty text, or why it cannot be read.
+std::string ReadValue(Reader& in, FiguresImage& image)
+{
+    if (in.Empty())
+        return "the value is empty";
+    const char* const kCut = "the value ends before its history";
+
+    int32_t figures = 0;
+    Got got = in.Number(figures, 0, kMaxFigures, {"the figure count"});
+    if (got == Got::Number && figures == 0)
+        return "the position holds no figure";
+    if (got == Got::Number)
+        got = ReadRecords(in, figures, image.figures, {"a figure"});
+    if (got == Got::Number)
+        got = ReadList(in, image.deletedBlack, kMaxCaptured, "the count of captured black figures",
+                       "a captured black figure", {""});
+    if (got == Got::Number)
+        got = ReadList(in, image.deletedWhite, kMaxCaptured, "the count of captured white figures",
+                       "a captured white figure", {""});
+    int32_t steps = 0;
+    if (got == Got::Number)
+        got = in.Number(steps, 0, INT32_MAX, {"the history count"});
+    if (got != Got::Number)
+        return got == Got::End ? kCut : in.Why();
+
+    // Nothing is set aside for the count: each step takes at least seven words of the
+    // text, so a count larger than the steps there stops at the first word that is no
+    // number (the move list, or damage) or at the end, whatever its size.
+    for (int32_t i = 0; i < steps; ++i) {
+        const std::size_t start = in.Pos();
+        FiguresStep step;
+        got = ReadStep(in, step, static_cast<std::size_t>(i));
+        if (got == Got::Refused) {
+            // Where the move list stands in the place of a step, the count is too large.
+            const std::string why = in.Why();
+            std::vector<FiguresLine> moves;
+            in.Seek(start);
+            if (ReadMoveList(in, moves) != Got::Number)
+                return why;
+            return "the history count " + std::to_string(steps) + " is larger than the " + std::to_string(i) +
+                   " steps that follow";
+        }
+        // Cut off: the history keeps the steps the text gives, the move list is empty.
+        if (got == Got::End) {
+            if (!step.figures.empty())
+                image.history.push_back(std::move(step));
+            return {};
+        }
+        image.history.push_back(std::move(step));
+    }
+    if (ReadMoveList(in, image.moves) == Got::Refused)
+        return in.Why();
+    return {};
+}
 
 // ---- checking -----------------------------------------------------------------------
 
@@ -177,64 +369,23 @@ std::string WriteFiguresValue(const FiguresImage& image)
     return out;
 }
 
+std::string ReadFiguresValue(const char* text, std::size_t length, FiguresImage& image)
+{
+    image = FiguresImage();
+    if (!text)
+        return "the value is empty";
+    Reader in(text, length);
+    std::string why = ReadValue(in, image);
+    if (!why.empty())
+        image = FiguresImage();
+    return why;
+}
+
 FiguresImage ReadFiguresValue(const char* text)
 {
-    return ReadFiguresValue(text, text ? std::strlen(text) : 0);
-}
-
-FiguresImage ReadFiguresValue(const char* text, std::size_t length, bool* pbLeftOver)
-{
     FiguresImage image;
-    if (pbLeftOver)
-        *pbLeftOver = false;
-    if (!text)
-        return image;
-    length = strnlen(text, length);
-    Reader in(text, length);
-
-    in.List(image.figures);
-    in.List(image.deletedBlack);
-    in.List(image.deletedWhite);
-
-    const int32_t steps = in.Number();
-    for (int32_t i = 0; i < steps && !in.AtEnd(); ++i) {
-        FiguresStep& step = image.history.emplace_back();
-        for (int32_t& n : step.lastMove)
-            n = in.Number();
-        in.List(step.figures);
-        in.List(step.deletedWhite);
-        in.List(step.deletedBlack);
-    }
-
-    in.TabsToNul();
-    const int32_t lines = in.Number();
-    for (int32_t i = 0; i < lines && !in.AtEnd(); ++i) {
-        FiguresLine& line = image.moves.emplace_back();
-        line.text = in.Field();
-        line.fromX = in.FieldNumber();
-        line.fromY = in.FieldNumber();
-        line.toX = in.FieldNumber();
-        line.toY = in.FieldNumber();
-    }
-    if (pbLeftOver)
-        *pbLeftOver = in.DataLeft();
+    ReadFiguresValue(text, text ? std::strlen(text) : 0, image);
     return image;
-}
-
-std::string CheckFiguresCounts(const FiguresImage& image, bool bLeftOver)
-{
-    if (bLeftOver)
-        return "data is left over after what its counts describe";
-    // Every line the board writes is the notation of a move: "C3 - D4".
-    auto isSquare = [](const std::string& t, std::size_t at) {
-        return t[at] >= 'A' && t[at] <= 'H' && t[at + 1] >= '1' && t[at + 1] <= '8';
-    };
-    for (std::size_t i = 0; i < image.moves.size(); ++i) {
-        const std::string& t = image.moves[i].text;
-        if (t.size() != 7 || !isSquare(t, 0) || t.compare(2, 3, " - ") != 0 || !isSquare(t, 5))
-            return "move-list line " + std::to_string(i + 1) + " is not a move";
-    }
-    return {};
 }
 
 std::string CheckFiguresImage(const FiguresImage& image)
@@ -252,6 +403,18 @@ std::string CheckFiguresImage(const FiguresImage& image)
         why = CheckPosition(step.figures, step.deletedWhite, step.deletedBlack, where.c_str());
         if (!why.empty())
             return why;
+    }
+    // Every line the board writes is the notation of a move, "C3 - D4", and its squares.
+    auto isSquare = [](const std::string& t, std::size_t at) {
+        return t[at] >= 'A' && t[at] <= 'H' && t[at + 1] >= '1' && t[at + 1] <= '8';
+    };
+    auto onBoard = [](int32_t n) { return n >= 0 && n <= 7; };
+    for (std::size_t i = 0; i < image.moves.size(); ++i) {
+        const FiguresLine& line = image.moves[i];
+        const std::string& t = line.text;
+        if (t.size() != 7 || !isSquare(t, 0) || t.compare(2, 3, " - ") != 0 || !isSquare(t, 5) ||
+            !onBoard(line.fromX) || !onBoard(line.fromY) || !onBoard(line.toX) || !onBoard(line.toY))
+            return "move-list line " + std::to_string(i + 1) + " is not a move";
     }
     return {};
 }

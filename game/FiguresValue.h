@@ -5,9 +5,18 @@
 // last move, its figures, its captured white and then its captured black figures), and
 // the move list, whose lines are "text TAB fromX TAB fromY TAB toX TAB toY TAB".
 //
-// The reader never passes the end of the text: a list stops where the text stops, a
-// missing number reads as 0, a count that is missing or below 1 gives an empty list.
-// It takes the numbers as they stand; CheckFiguresImage says whether they make a board.
+// The reader takes a number only where the text is one whole number in its field's range,
+// and holds every count to what the rest of the value holds: the lists of figures to their
+// ranges, the history to the steps the text gives (nothing is set aside for a count), the
+// move list to the lines that follow, checked before a line is read. So a damaged value
+// is refused, whatever its counts say, at a cost bounded by its length; nothing of it
+// reaches the game unless it is read whole. It never passes the end of the text. One
+// leniency is kept for values
+// cut off inside their history: the history holds the steps the text gives (in the step
+// that is cut, missing numbers read as 0 and missing lists are empty; a step cut before
+// its first figure is no step) and the move list is empty. The last line of the move list
+// may be cut as well: its missing numbers read as 0.
+// CheckFiguresImage then says whether the numbers make a board.
 #pragma once
 
 #include <cstddef>
@@ -65,26 +74,26 @@ struct FiguresImage
 // hold a TAB or a line end: such characters are written as blanks.
 std::string WriteFiguresValue(const FiguresImage& image);
 
-// Reads a value (trailing blanks and TABs may or may not have been cut). text must be
-// NUL-terminated; only the bytes before its first NUL are looked at.
+// Reads a value (trailing blanks, TABs and line ends may or may not have been cut); the
+// text ends at its first NUL or after length bytes. Returns the empty text and fills image
+// when the value can be read; else a short reason for the user, and image is left empty.
+// Refused: an empty value; a word where a number belongs that is not a number or lies
+// outside its field's range (a figure count 1 to 24, a step's 0 to 24, captured counts 0 to
+// 12, other counts from 0, every other number within 32 bits); a value that ends before
+// its history; a history count larger than the steps that follow, a move-list count
+// larger than the lines that follow; anything left over after the last line.
+std::string ReadFiguresValue(const char* text, std::size_t length, FiguresImage& image);
+// The same for a NUL-terminated value that is known to be sound: the image, or an empty
+// one when the value cannot be read.
 FiguresImage ReadFiguresValue(const char* text);
-// The same over length bytes; the text ends at its first NUL or after length bytes.
-// pbLeftOver, when given, tells whether anything but blanks, TABs and line ends follows
-// the last field that the counts describe.
-FiguresImage ReadFiguresValue(const char* text, std::size_t length, bool* pbLeftOver = nullptr);
-
-// Whether a value read with ReadFiguresValue holds exactly what its counts describe: no
-// data left over after its last field, and every move-list line's text the notation of a
-// move ("C3 - D4", as the board writes it), so that numbers a wrong count has shifted
-// into a line's text are not taken for one. A value cut short passes (its lists stop
-// where the text stops). Returns the empty text when it does, else a short reason for the
-// user.
-std::string CheckFiguresCounts(const FiguresImage& image, bool bLeftOver);
 
 // Whether the image is a board this program can play on: every figure record of the
 // position and of every history step has type 1 or 2, colour 0 or 1, a playing square
 // (x and y 0 to 7, x + y even) and a square of its own; each colour has at most 12
 // figures, counting those in play and those captured; a captured list holds figures of
-// its own colour only; each last move is four numbers from -1 to 7.
+// its own colour only; each last move is four numbers from -1 to 7; every move-list
+// line is the notation of a move ("C3 - D4", as the board writes it) with its squares'
+// numbers from 0 to 7, so that numbers a wrong count has shifted into a line's text are
+// not taken for one.
 // Returns the empty text when it is, else a short reason for the user.
 std::string CheckFiguresImage(const FiguresImage& image);

@@ -71,7 +71,7 @@ void CommitRecords(const std::vector<FiguresRecord>& from, CArr<FigureRecord>& t
 
 void FiguresItem::ReadValue(char* text)
 {
-    m_Image = ReadFiguresValue(text, text ? std::strlen(text) : 0, &m_bLeftOver);
+    m_strDamage = ReadFiguresValue(text, text ? std::strlen(text) : 0, m_Image);
     m_bRead = true;
 }
 
@@ -170,18 +170,18 @@ bool CScene::OpenGame(const char* pszPath)
     CopySceneSettings(*this, m_GameSettings);
     m_GameBoard.m_Image = FiguresImage();
     m_GameBoard.m_bRead = false;
-    m_GameBoard.m_bLeftOver = false;
+    m_GameBoard.m_strDamage.clear();
     m_GameFile.SetFileName(pszPath);
     m_GameFile.LoadLines(lines);
 
     std::string strWhy = CheckSceneSettings(m_GameSettings);
     if (strWhy.empty() && m_GameBoard.m_bRead) {
-        strWhy = CheckFiguresCounts(m_GameBoard.m_Image, m_GameBoard.m_bLeftOver);
+        strWhy = m_GameBoard.m_strDamage;
+        if (strWhy.empty())
+            strWhy = CheckFiguresImage(m_GameBoard.m_Image);
         if (!strWhy.empty())
             strWhy = "the value of \"Figures\" is damaged: " + strWhy;
     }
-    if (strWhy.empty() && m_GameBoard.m_bRead)
-        strWhy = CheckFiguresImage(m_GameBoard.m_Image);
     if (!strWhy.empty()) {
         ShowMessage("The game \"" + strPath + "\" cannot be opened: " + strWhy + ".");
         m_GameBoard.m_Image = FiguresImage();

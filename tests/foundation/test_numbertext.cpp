@@ -93,6 +93,48 @@ TEST(NumberText, ParseIntIsAtoiThatSaturates)
     }
 }
 
+TEST(NumberText, WholeIntIsOneNumberAndNothingElse)
+{
+    using numtext::WholeInt;
+    const struct
+    {
+        std::string text;
+        WholeInt result;
+        int32_t value;
+    } cases[] = {
+        {"42", WholeInt::Number, 42},
+        {"-7", WholeInt::Number, -7},
+        {"+5", WholeInt::Number, 5},
+        {"007", WholeInt::Number, 7},
+        {"2147483647", WholeInt::Number, INT32_MAX},
+        {"-2147483648", WholeInt::Number, INT32_MIN},
+        {"2147483648", WholeInt::OutOfRange, 0},
+        {"-2147483649", WholeInt::OutOfRange, 0},
+        {"99999999999999999999999999999", WholeInt::OutOfRange, 0},
+        {"", WholeInt::NotANumber, 0},
+        {"-", WholeInt::NotANumber, 0},
+        {"xyz", WholeInt::NotANumber, 0},
+        {"12x", WholeInt::NotANumber, 0},
+        {" 12", WholeInt::NotANumber, 0},
+        {"12 ", WholeInt::NotANumber, 0},
+        {"1\t2", WholeInt::NotANumber, 0},
+        {"--1", WholeInt::NotANumber, 0},
+        {"1.0", WholeInt::NotANumber, 0},
+        {"99999999999999999999x", WholeInt::NotANumber, 0},
+        {std::string("4\0", 2), WholeInt::NotANumber, 0},
+        {"\xff\x01", WholeInt::NotANumber, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t value = 12345;
+        EXPECT_EQ(numtext::ReadWholeInt(c.text.data(), c.text.size(), &value), c.result) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+    }
+    // Only the given bytes count: "12" of "123".
+    int32_t value = 0;
+    EXPECT_EQ(numtext::ReadWholeInt("123", 2, &value), WholeInt::Number);
+    EXPECT_EQ(value, 12);
+}
+
 TEST(NumberText, ParseDoubleIsStrtodOfTheCLocale)
 {
     const char* texts[] = {"1.5",  "  -2.25e3", "abc", "", ".5", "1e999", "-1e999", "1e-999",

@@ -1,7 +1,8 @@
 // Fuzz target: the "Figures" value of a saved game, as the text store hands it over
 // (one line, trailing blanks and TABs cut). Reading must stay within the text, whatever
-// it holds; the checks must not fail on anything read; and what was read must read back
-// the same, with nothing left over, after it is written.
+// it holds, and never build more than the text gives; a refused value leaves the image
+// empty and says why; the checks must not fail on anything read; and what was read must
+// read back the same, and be accepted again, after it is written.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,10 +20,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.pop_back();
 
-    bool bLeftOver = false;
-    const FiguresImage image = ReadFiguresValue(text.c_str(), text.size(), &bLeftOver);
+    FiguresImage image;
+    const std::string why = ReadFiguresValue(text.c_str(), text.size(), image);
+    if (!why.empty()) {
+        if (!(image == FiguresImage()))
+            std::abort();
+        return 0;
+    }
+    // Every record, step and line the image holds stands on at least two bytes of the text.
+    size_t records = image.figures.size() + image.deletedBlack.size() + image.deletedWhite.size() +
+                     image.history.size() + image.moves.size();
+    for (const FiguresStep& step : image.history)
+        records += step.figures.size() + step.deletedWhite.size() + step.deletedBlack.size();
+    if (image.figures.empty() || records > text.size() / 2 + 1)
+        std::abort();
     (void)CheckFiguresImage(image);
-    (void)CheckFiguresCounts(image, bLeftOver);
 
     // Round trip: a TAB never survives reading, and the writer turns line ends in a
     // move-list text into blanks, so what is written reads back to the same image.
@@ -34,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string written = WriteFiguresValue(image);
         while (!written.empty() && (written.back() == '\n' || written.back() == ' ' || written.back() == '\t'))
             written.pop_back();
-        bool bLeftOver = false;
-        if (!(ReadFiguresValue(written.c_str(), written.size(), &bLeftOver) == image) || bLeftOver)
+        FiguresImage again;
+        if (!ReadFiguresValue(written.c_str(), written.size(), again).empty() || !(again == image))
             std::abort();
     }
     return 0;

@@ -38,6 +38,33 @@ std::string Trimmed(std::string s)
     return s;
 }
 
+// A two-player game of two moves: black has lost a king, and the value ends in two lines.
+FiguresImage TwoMoveImage()
+{
+    FiguresImage image;
+    image.figures = {{1, 0, 3, 3}, {1, 1, 4, 4}, {2, 0, 0, 0}};
+    image.deletedBlack = {{2, 1, 5, 5}};
+    for (int i = 0; i < 3; ++i) {
+        FiguresStep& step = image.history.emplace_back();
+        for (int k = 0; k < 4; ++k)
+            step.lastMove[k] = i == 0 ? -1 : 2 + i;
+        step.figures = image.figures;
+        if (i > 0)
+            step.deletedBlack = {{2, 1, 0, 0}};
+    }
+    image.moves = {{"C3 - D4", 2, 2, 3, 3}, {"F6 - E5", 5, 5, 4, 4}};
+    return image;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 }  // namespace
 
 TEST(FiguresValue, NewGameIsWrittenExactly)
@@ -89,9 +116,8 @@ TEST(FiguresValue, ReadsBackWhatItWrites)
     EXPECT_EQ(ReadFiguresValue(Trimmed(text).c_str()), image);
     // Nothing is left over after the last line, with or without the line end.
     for (const std::string& t : {text, Trimmed(text), Trimmed(WriteFiguresValue(NewGameImage()))}) {
-        bool bLeftOver = true;
-        ReadFiguresValue(t.c_str(), t.size(), &bLeftOver);
-        EXPECT_FALSE(bLeftOver) << t;
+        FiguresImage read;
+        EXPECT_EQ(ReadFiguresValue(t.c_str(), t.size(), read), "") << t;
     }
 }
 
@@ -137,29 +163,135 @@ TEST(FiguresValue, CutTextKeepsWhatIsThere)
     }
 }
 
-TEST(FiguresValue, CountsThatPromiseMoreThanTheText)
+TEST(FiguresValue, DamagedValuesAreRefusedSayingWhy)
 {
-    struct Case
+    const std::string text = WriteFiguresValue(TwoMoveImage());
+    const std::string head = "3 1 0 3 3 1 1 4 4 2 0 0 0 1 2 1 5 5 0 3 ";
+    const std::string lines = " 2 C3 - D4\t2\t2\t3\t3\tF6 - E5\t5\t5\t4\t4\t\n";
+    ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+    ASSERT_NE(text.find(lines), std::string::npos) << text;
+    const struct
     {
-        const char* text;
-        size_t figures, history, moves;
+        const char* name;
+        std::string value;
+        const char* why;  // a part of the reason given
     } cases[] = {
-        {"", 0, 0, 0},
-        {"2147483647 1 0 2 2", 1, 0, 0},
-        {"99999999999999999999 1 0 2 2", 1, 0, 0},  // saturates
-        {"-3 1 0 2 2", 0, 0, 0},
-        {"0 0 0 1000000 -1 -1 -1 -1", 0, 1, 0},
-        {"0 0 0 0 5 A\t1\t2", 0, 0, 1},
-        {"x y z", 0, 0, 0},
+        {"empty", "", "the value is empty"},
+        {"blanks only", "  \t ", "the value is empty"},
+        {"a word", "xyz", "the figure count is not a number (\"xyz\")"},
+        {"printable words", "hello there, this is no game", "the figure count is not a number (\"hello\")"},
+        {"binary bytes", "\x01\x02\xfe\xff\x7f 3 \x80", "the figure count is not a number"},
+        {"no figure", "0 0 0 1 -1 -1 -1 -1 0 0 0 0", "the position holds no figure"},
+        {"25 figures", Replaced(text, head, "25" + head.substr(1)), "the figure count is out of range (\"25\")"},
+        {"figure count -3", Replaced(text, head, "-3" + head.substr(1)), "the figure count is out of range"},
+        {"figure count beyond 32 bits", Replaced(text, head, "99999999999" + head.substr(1)),
+         "the figure count is out of range (\"99999999999\")"},
+        {"trailing letters", Replaced(text, "3 1 0 3 3 ", "3 1 0 3x 3 "), "a figure is not a number (\"3x\")"},
+        {"a sign alone", Replaced(text, "3 1 0 3 3 ", "3 1 - 3 3 "), "a figure is not a number (\"-\")"},
+        {"a decimal point", Replaced(text, "3 1 0 3 3 ", "3 1.0 0 3 3 "), "a figure is not a number (\"1.0\")"},
+        {"two blanks", Replaced(text, "3 1 0 3 3 ", "3 1  0 3 3 "), "a figure is missing"},
+        {"a blank before the value", " " + text, "the figure count is missing"},
+        {"a TAB among the numbers", Replaced(text, "3 1 0 3 3 ", "3 1\t0 3 3 "), "a figure is not a number"},
+        {"record number beyond 32 bits", Replaced(text, "3 1 0 3 3 ", "3 1 0 3 4294967299 "),
+         "a figure is out of range"},
+        {"13 captured", Replaced(text, " 0 0 0 1 2 1 5 5 ", " 0 0 0 13 2 1 5 5 "),
+         "the count of captured black figures is out of range (\"13\")"},
+        {"captured white count a word", Replaced(text, "5 5 0 3 ", "5 5 none 3 "),
+         "the count of captured white figures is not a number (\"none\")"},
+        {"history count a word", Replaced(text, "5 5 0 3 ", "5 5 0 three "), "the history count is not a number"},
+        {"history count -1", Replaced(text, "5 5 0 3 ", "5 5 0 -1 "), "the history count is out of range"},
+        {"history count 4 of 3", Replaced(text, "5 5 0 3 ", "5 5 0 4 "),
+         "the history count 4 is larger than the 3 steps that follow"},
+        {"history count 9 of 3", Replaced(text, "5 5 0 3 ", "5 5 0 9 "),
+         "the history count 9 is larger than the 3 steps that follow"},
+        {"history count 700000", Replaced(text, "5 5 0 3 ", "5 5 0 700000 "),
+         "the history count 700000 is larger than the 3 steps that follow"},
+        {"history count beyond 32 bits", Replaced(text, "5 5 0 3 ", "5 5 0 2147483648 "),
+         "the history count is out of range"},
+        {"a step's last move a word", Replaced(text, "-1 -1 -1 -1 ", "-1 -1 -1 x "),
+         "the last move of history step 1 is not a number (\"x\")"},
+        {"25 figures in a step", Replaced(text, "3 3 3 3 3 ", "3 3 3 3 25 "),
+         "the figure count of history step 2 is out of range"},
+        {"a step's captured count 13", Replaced(text, "3 3 3 3 3 1 0 3 3 1 1 4 4 2 0 0 0 0 1 ",
+                                                "3 3 3 3 3 1 0 3 3 1 1 4 4 2 0 0 0 0 13 "),
+         "the count of captured black figures of history step 2 is out of range"},
+        {"a step's record with trailing letters", Replaced(text, "4 4 4 4 3 1 0 3 3 ", "4 4 4 4 3 1 0 3 3y "),
+         "a figure of history step 3 is not a number (\"3y\")"},
+        {"move-list count 3 of 2", Replaced(text, lines, " 3" + lines.substr(2)),
+         "the move-list count 3 is larger than the 2 lines that follow"},
+        {"move-list count 700000", Replaced(text, lines, " 700000" + lines.substr(2)),
+         "the move-list count 700000 is larger than the 2 lines that follow"},
+        {"move-list count 1 of 2", Replaced(text, lines, " 1" + lines.substr(2)),
+         "data is left over after what its counts describe"},
+        {"move-list count a word", Replaced(text, lines, " two" + lines.substr(2)),
+         "the move-list count is not a number"},
+        {"a line's number a word", Replaced(text, "\t5\t5\t4\t4\t", "\t5\t5\tfour\t4\t"),
+         "a number of move-list line 2 is not a number (\"four\")"},
+        {"a line's number empty", Replaced(text, "\t5\t5\t4\t4\t", "\t5\t\t4\t4\t"),
+         "a number of move-list line 2 is missing"},
+        {"a word after the last line", Replaced(text, "\t4\t4\t\n", "\t4\t4\tmore\n"),
+         "data is left over after what its counts describe"},
+        {"cut in the position", text.substr(0, head.size() - 10), "the value ends before its history"},
+        {"cut before the history count", text.substr(0, head.size() - 2), "the value ends before its history"},
     };
-    for (const Case& c : cases) {
-        const FiguresImage image = ReadFiguresValue(c.text);
-        EXPECT_EQ(image.figures.size(), c.figures) << c.text;
-        EXPECT_EQ(image.history.size(), c.history) << c.text;
-        EXPECT_EQ(image.moves.size(), c.moves) << c.text;
+    for (const auto& c : cases) {
+        FiguresImage image = TwoMoveImage();
+        const std::string why = ReadFiguresValue(c.value.data(), c.value.size(), image);
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
+        EXPECT_EQ(image, FiguresImage()) << c.name;
     }
-    const FiguresImage image = ReadFiguresValue("0 0 0 0 1 A\t1\t2");
-    EXPECT_EQ(image.moves[0], (FiguresLine{"A", 1, 2, 0, 0}));
+    // The value as written reads back whole.
+    FiguresImage image;
+    EXPECT_EQ(ReadFiguresValue(text.data(), text.size(), image), "");
+    EXPECT_EQ(image, TwoMoveImage());
+}
+
+// A value cut off inside its history keeps the steps it gives and an empty move list; a
+// value cut inside its last line keeps the line with the numbers it has.
+TEST(FiguresValue, CutValuesKeepWhatTheyHold)
+{
+    const FiguresImage whole = TwoMoveImage();
+    const std::string text = WriteFiguresValue(whole);
+    auto read = [](const std::string& value) {
+        FiguresImage image;
+        const std::string why = ReadFiguresValue(value.data(), value.size(), image);
+        EXPECT_EQ(why, "") << value;
+        return image;
+    };
+    auto position = [&](size_t steps) {
+        FiguresImage image = whole;
+        image.history.resize(steps);
+        image.moves.clear();
+        return image;
+    };
+    const size_t stepsAt = text.find(" 3 -1 -1 -1 -1 ") + 3;  // just after the history count
+    const size_t movesAt = text.find(" 2 C3 - D4") + 1;        // at the move-list count
+    ASSERT_NE(stepsAt, std::string::npos + 3);
+
+    // Cut right after the history count: no step.
+    EXPECT_EQ(read(text.substr(0, stepsAt)), position(0));
+    // Cut inside the last move of the first step: a step cut before its first figure is none.
+    EXPECT_EQ(read(text.substr(0, stepsAt + 6)), position(0));
+    // Cut inside the second step's figures, after the first number of its second record.
+    const size_t second = text.find(" 3 3 3 3 3 1 0 3 3 1 ") + 20;
+    FiguresImage cut = position(2);
+    cut.history[1].figures = {{1, 0, 3, 3}, {1, 0, 0, 0}};
+    cut.history[1].deletedBlack.clear();
+    EXPECT_EQ(read(text.substr(0, second)), cut);
+    // Cut after the last step, before the move-list count.
+    EXPECT_EQ(read(text.substr(0, movesAt)), position(3));
+    // Cut inside the last line: its missing numbers read as 0.
+    FiguresImage line = whole;
+    line.moves[1].toX = line.moves[1].toY = 0;
+    EXPECT_EQ(read(text.substr(0, text.find("\t4\t4\t"))), line);
+
+    // A history count larger than the steps there, where the move list is empty, is no
+    // more than a value cut after its last step: the steps there are read.
+    FiguresImage noMoves = whole;
+    noMoves.moves.clear();
+    const std::string numbers = WriteFiguresValue(noMoves);
+    EXPECT_EQ(read(Replaced(numbers, "5 5 0 3 ", "5 5 0 4 ")), noMoves);
+    EXPECT_EQ(read(Replaced(numbers, "5 5 0 3 ", "5 5 0 700000 ")), noMoves);
 }
 
 TEST(FiguresValue, RandomImagesSurviveTheRoundTrip)
@@ -173,6 +305,8 @@ TEST(FiguresValue, RandomImagesSurviveTheRoundTrip)
     for (int round = 0; round < 200; ++round) {
         FiguresImage image;
         list(image.figures);
+        if (image.figures.empty())
+            image.figures.push_back({1, 0, 0, 0});
         list(image.deletedBlack);
         list(image.deletedWhite);
         for (int i = num(0, 3); i > 0; --i) {
@@ -190,7 +324,9 @@ TEST(FiguresValue, RandomImagesSurviveTheRoundTrip)
             image.moves.push_back({text, num(-5, 9), num(0, 7), num(0, 7), num(-100000, 100000)});
         }
         const std::string written = Trimmed(WriteFiguresValue(image));
-        ASSERT_EQ(ReadFiguresValue(written.c_str()), image) << written;
+        FiguresImage read;
+        ASSERT_EQ(ReadFiguresValue(written.data(), written.size(), read), "") << written;
+        ASSERT_EQ(read, image) << written;
     }
 }
 
