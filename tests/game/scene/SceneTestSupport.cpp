@@ -106,6 +106,51 @@ void PlayMove(CScene& scene, const char* pszFrom, const char* pszTo)
     ClickSquare(scene, pszTo);
 }
 
+std::string SettingsText(CScene& scene, const ScratchDir& dir)
+{
+    CFileStorage store;
+    store.SetHeader(kSettingsHeader);
+    BindSceneSettings(&store, scene);
+    const std::string path = dir.Path("settings-snapshot.txt");
+    store.Save(path.c_str());
+    return ReadWholeFile(path);
+}
+
+GameInPlace TakeGameInPlace(CScene& scene, const SceneRig& rig, const ScratchDir& dir)
+{
+    const CBoard& b = scene.m_Board;
+    GameInPlace g;
+    g.board = scene.CaptureBoard();
+    g.settings = SettingsText(scene, dir);
+    g.state = {b.m_nHistoryPos,  b.m_nMoveCount,   b.m_nLastMove[0],   b.m_nLastMove[1],       b.m_nLastMove[2],
+               b.m_nLastMove[3], scene.m_bGameRunning, b.m_bGameOver, b.m_bGameOverParked, scene.IsClockRunning()};
+    for (const SceneClock* c : {&scene.m_stWhite, &scene.m_stBlack})
+        g.clocks.insert(g.clocks.end(), {c->wHour, c->wMinute, c->wSecond});
+    g.gameFile = scene.m_strGameFile.c_str();
+    g.titles = rig.m_ui.m_titles;
+    return g;
+}
+
+std::string GameInPlaceChanges(const GameInPlace& before, const GameInPlace& after)
+{
+    std::string changes;
+    auto note = [&](bool bSame, const char* what) {
+        if (!bSame)
+            changes += std::string(changes.empty() ? "" : ", ") + what;
+    };
+    note(before.board.figures == after.board.figures && before.board.deletedBlack == after.board.deletedBlack &&
+             before.board.deletedWhite == after.board.deletedWhite,
+         "the position");
+    note(before.board.history == after.board.history, "the history");
+    note(before.board.moves == after.board.moves, "the move list");
+    note(before.settings == after.settings, "the settings");
+    note(before.state == after.state, "the step shown, running or over");
+    note(before.clocks == after.clocks, "the clocks");
+    note(before.gameFile == after.gameFile, "the game's file");
+    note(before.titles == after.titles, "the title");
+    return changes;
+}
+
 void SetPosition(CScene& scene, const std::vector<TestFigure>& figures)
 {
     FiguresImage image;

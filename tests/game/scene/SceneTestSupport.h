@@ -109,6 +109,27 @@ struct SceneRig
     std::unique_ptr<CScene> m_pScene;
 };
 
+// The 27 settings of a scene as the text store writes them (through a file in dir).
+std::string SettingsText(CScene& scene, const ScratchDir& dir);
+
+// What a refused file must leave of the game in place: the board with its steps and move
+// list, the step shown and its last move, the side to move and every other setting,
+// whether the game runs or is over, the clocks, the game's file and the window title.
+struct GameInPlace
+{
+    FiguresImage board;
+    std::string settings;
+    std::vector<int> state;  // step shown, move count, last move, running, over, parked, clock running
+    std::vector<int> clocks;  // white's and black's hours, minutes, seconds
+    std::string gameFile;
+    std::vector<std::string> titles;
+
+    bool operator==(const GameInPlace&) const = default;
+};
+GameInPlace TakeGameInPlace(CScene& scene, const SceneRig& rig, const ScratchDir& dir);
+// The parts of the game in place that differ, named; empty when none does.
+std::string GameInPlaceChanges(const GameInPlace& before, const GameInPlace& after);
+
 // A click inside square (x, y) through the board's own picking, the eye straight above.
 void ClickSquare(CScene& scene, int x, int y);
 // "C3" -> (2, 2).

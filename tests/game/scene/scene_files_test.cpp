@@ -8,17 +8,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The 27 settings of a scene as the text store writes them.
-std::string SettingsText(CScene& scene, const ScratchDir& dir)
-{
-    CFileStorage store;
-    store.SetHeader(kSettingsHeader);
-    BindSceneSettings(&store, scene);
-    const std::string path = dir.Path("settings-snapshot.txt");
-    store.Save(path.c_str());
-    return ReadWholeFile(path);
-}
-
 std::string Replace(std::string text, const std::string& from, const std::string& to)
 {
     const size_t at = text.find(from);
@@ -296,17 +285,13 @@ TEST_F(SceneFiles, RefusedFilesChangeNothing)
         const std::string path = m_dir.Path(std::string(c.name) + ".chr");
         if (!c.bytes.empty())
             m_dir.Write(std::string(c.name) + ".chr", c.bytes);
-        const FiguresImage board = s.CaptureBoard();
-        const std::string settings = SettingsText(s, m_dir);
+        const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);
         const size_t nMessages = m_rig.m_ui.m_messages.size();
 
         EXPECT_FALSE(s.OpenGame(path.c_str())) << c.name;
         ASSERT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1) << c.name;
         EXPECT_NE(m_rig.m_ui.m_messages.back().find(path), std::string::npos) << c.name;
-        EXPECT_EQ(s.CaptureBoard(), board) << c.name;
-        EXPECT_EQ(SettingsText(s, m_dir), settings) << c.name;
-        EXPECT_STREQ(s.m_strGameFile.c_str(), "current.chr") << c.name;
-        EXPECT_TRUE(m_rig.m_ui.m_titles.empty()) << c.name;
+        EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << c.name;
     }
     // A folder is not a game either.
     EXPECT_FALSE(s.OpenGame(m_dir.Dir().c_str()));
@@ -346,8 +331,7 @@ TEST_F(SceneFiles, ValuesWithDataLeftOverAreRefusedNamingTheKey)
     };
     for (const Case& c : cases) {
         const std::string path = m_dir.Write(std::string(c.name) + ".chr", c.bytes);
-        const FiguresImage board = s.CaptureBoard();
-        const std::string settings = SettingsText(s, m_dir);
+        const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);
         const size_t nMessages = m_rig.m_ui.m_messages.size();
 
         EXPECT_FALSE(s.OpenGame(path.c_str())) << c.name;
@@ -355,10 +339,7 @@ TEST_F(SceneFiles, ValuesWithDataLeftOverAreRefusedNamingTheKey)
         EXPECT_NE(m_rig.m_ui.m_messages.back().find("\"" + path + "\""), std::string::npos) << c.name;
         EXPECT_NE(m_rig.m_ui.m_messages.back().find("\"Figures\" is damaged"), std::string::npos)
             << c.name << ": " << m_rig.m_ui.m_messages.back();
-        EXPECT_EQ(s.CaptureBoard(), board) << c.name;
-        EXPECT_EQ(SettingsText(s, m_dir), settings) << c.name;
-        EXPECT_STREQ(s.m_strGameFile.c_str(), "current.chr") << c.name;
-        EXPECT_TRUE(m_rig.m_ui.m_titles.empty()) << c.name;
+        EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << c.name;
     }
     // The game in place goes on after the refusals.
     const int nLines = s.m_MoveTable.GetCount();

@@ -1,0 +1,488 @@
+// Saved games whose "Figures" value was damaged after the program wrote it: refused with a
+// message that names the file and the key while the game in place stays as it was, or,
+// where the damage leaves a value the program can stand by (cut off in its history), opened
+// with what it holds. A seeded random damage test stands beside the named cases: its seeds
+// are printed, KC_SEEDS=N runs seeds 1 to N instead of the fixed few.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "SceneTestSupport.h"
+#include "foundation/NumberText.h"
+
+namespace {
+
+constexpr const char* kKey = "\nFigures=";
+
+// The "Figures" value of a saved game's text, without its line end.
+std::string ValueOf(const std::string& file)
+{
+    const size_t at = file.find(kKey) + std::strlen(kKey);
+    return file.substr(at, file.find('\n', at) - at);
+}
+
+std::string WithValue(const std::string& file, const std::string& value)
+{
+    const size_t at = file.find(kKey) + std::strlen(kKey);
+    return file.substr(0, at) + value + file.substr(file.find('\n', at));
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// What the text store hands the reader: trailing blanks and TABs cut.
+std::string Trimmed(std::string s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n'))
+        s.pop_back();
+    return s;
+}
+
+// ---- random damage ------------------------------------------------------------------
+
+// The seeds of the random damage test: a fixed few, or 1 to KC_SEEDS.
+std::vector<uint32_t> Seeds()
+{
+    std::vector<uint32_t> seeds = {1, 2, 3, 4, 5, 6};
+    if (const char* pszCount = std::getenv("KC_SEEDS"); pszCount && std::atoi(pszCount) > 0) {
+        seeds.clear();
+        for (int i = 1; i <= std::atoi(pszCount); ++i)
+            seeds.push_back(static_cast<uint32_t>(i));
+    }
+    return seeds;
+}
+
+struct Span
+{
+    size_t at;
+    size_t size;
+};
+
+// The number words a value begins with, up to the first line of its move list.
+std::vector<Span> NumberWords(const std::string& value)
+{
+    std::vector<Span> words;
+    for (size_t at = 0; at < value.size();) {
+        const size_t end = std::min(value.find(' ', at), value.size());
+        int32_t n = 0;
+        if (numtext::ReadWholeInt(value.data() + at, end - at, &n) != numtext::WholeInt::Number)
+            break;
+        words.push_back({at, end - at});
+        at = end + 1;
+    }
+    return words;
+}
+
+// The four number fields of every move-list line: those after each line's text.
+std::vector<Span> LineNumbers(const std::string& value, const std::vector<Span>& words)
+{
+    std::vector<Span> fields;
+    size_t at = words.back().at + words.back().size + 1;  // the first line's text
+    for (int field = 0; at < value.size(); ++field) {
+        const size_t end = std::min(value.find('\t', at), value.size());
+        if (field % 5 != 0)
+            fields.push_back({at, end - at});
+        at = end + 1;
+    }
+    return fields;
+}
+
+// Which of the number words are counts, by the structure of the saved image.
+std::vector<size_t> CountWords(const FiguresImage& image)
+{
+    std::vector<size_t> counts;
+    size_t word = 0;
+    auto list = [&](size_t records) {
+        counts.push_back(word);
+        word += 1 + 4 * records;
+    };
+    list(image.figures.size());
+    list(image.deletedBlack.size());
+    list(image.deletedWhite.size());
+    counts.push_back(word++);
+    for (const FiguresStep& step : image.history) {
+        word += 4;
+        list(step.figures.size());
+        list(step.deletedWhite.size());
+        list(step.deletedBlack.size());
+    }
+    counts.push_back(word);  // the move-list count
+    return counts;
+}
+
+// One random damage of a value the program wrote; what tells what was done.
+std::string Damage(const std::string& value, const FiguresImage& image, std::mt19937& rng, std::string& what)
+{
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    const std::vector<Span> words = NumberWords(value);
+    const std::vector<Span> fields = LineNumbers(value, words);
+    std::string v = value;
+    switch (pick(7)) {
+    case 0: {
+        static const char* const kJunk[] = {"x", "12x", "", "-", "1.5", "\x01\xfe", "99999999999",
+                                            "0x1F", "+-1", "\x80", "seven", "3\x7f"};
+        const bool bLine = !fields.empty() && pick(4) == 0;
+        const Span w = bLine ? fields[pick(fields.size())] : words[pick(words.size())];
+        const char* pszJunk = kJunk[pick(std::size(kJunk))];
+        v.replace(w.at, w.size, pszJunk);
+        what = "the word at " + std::to_string(w.at) + " made \"" + pszJunk + "\"";
+        break;
+    }
+    case 1: {
+        const std::vector<size_t> counts = CountWords(image);
+        const Span w = words[counts[pick(counts.size())]];
+        const int64_t old = std::stoll(value.substr(w.at, w.size));
+        const int64_t changes[] = {1, 2, 7, 700000, -1, INT32_MAX - old};
+        const int64_t now = old + changes[pick(std::size(changes))];
+        v.replace(w.at, w.size, std::to_string(now));
+        what = "the count at " + std::to_string(w.at) + " made " + std::to_string(now);
+        break;
+    }
+    case 2: {
+        const Span w = words[pick(words.size())];
+        v.erase(w.at, w.size + 1);
+        what = "the word at " + std::to_string(w.at) + " deleted";
+        break;
+    }
+    case 3: {
+        const Span w = words[pick(words.size())];
+        const std::string word = std::to_string(static_cast<int>(pick(30)) - 5) + " ";
+        v.insert(w.at, word);
+        what = "\"" + word + "\" put in at " + std::to_string(w.at);
+        break;
+    }
+    case 4: {
+        const size_t at = pick(v.size());
+        char c = '\n';
+        while (c == '\n' || c == '\r' || c == '\0')
+            c = static_cast<char>(pick(256));
+        v[at] = c;
+        what = "byte " + std::to_string(at) + " made " + std::to_string(static_cast<unsigned char>(c));
+        break;
+    }
+    case 5: {
+        const size_t at = pick(v.size());
+        v.resize(at);
+        what = "cut at " + std::to_string(at);
+        break;
+    }
+    default: {
+        const size_t at = pick(words.size()) == 0 ? 0 : words[pick(words.size())].at;
+        v.insert(at, " ");
+        what = "a blank put in at " + std::to_string(at);
+        break;
+    }
+    }
+    return v;
+}
+
+bool IsCutOfRecord(const FiguresRecord& a, const FiguresRecord& b)
+{
+    auto fits = [](int32_t x, int32_t y) { return x == y || x == 0; };
+    return fits(a.type, b.type) && fits(a.color, b.color) && fits(a.x, b.x) && fits(a.y, b.y);
+}
+
+// a is b, or b's first records of which the last may have lost its later numbers (0).
+bool IsCutOfList(const std::vector<FiguresRecord>& a, const std::vector<FiguresRecord>& b)
+{
+    if (a.size() > b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i]) && !(i + 1 == a.size() && IsCutOfRecord(a[i], b[i])))
+            return false;
+    return true;
+}
+
+// Whether a board opened from a cut of saved's value holds what the cut kept: the whole
+// position, the steps before the cut and a part of the step cut, and a move list that is
+// empty, or whole but for the numbers its last line lost.
+bool IsCutOf(const FiguresImage& l, const FiguresImage& saved)
+{
+    if (l.figures != saved.figures || l.deletedBlack != saved.deletedBlack || l.deletedWhite != saved.deletedWhite)
+        return false;
+    const size_t n = l.history.size();
+    // Cut before its first step: the position became the only one.
+    if (n == 1 && l.moves.empty() && l.history[0].figures == l.figures && l.history[0].lastMove[0] == -1)
+        return true;
+    if (n == 0 || n > saved.history.size())
+        return false;
+    for (size_t i = 0; i + 1 < n; ++i)
+        if (!(l.history[i] == saved.history[i]))
+            return false;
+    const FiguresStep& a = l.history[n - 1];
+    const FiguresStep& b = saved.history[n - 1];
+    for (int k = 0; k < 4; ++k)
+        if (a.lastMove[k] != b.lastMove[k] && a.lastMove[k] != 0)
+            return false;
+    if (!IsCutOfList(a.figures, b.figures) || !IsCutOfList(a.deletedWhite, b.deletedWhite) ||
+        !IsCutOfList(a.deletedBlack, b.deletedBlack))
+        return false;
+    if (l.moves.empty())
+        return true;
+    if (l.history != saved.history || l.moves.size() != saved.moves.size())
+        return false;
+    for (size_t i = 0; i + 1 < l.moves.size(); ++i)
+        if (!(l.moves[i] == saved.moves[i]))
+            return false;
+    const FiguresLine& x = l.moves.back();
+    const FiguresLine& y = saved.moves.back();
+    auto fits = [](int32_t p, int32_t q) { return p == q || p == 0; };
+    return x.text == y.text && fits(x.fromX, y.fromX) && fits(x.fromY, y.fromY) && fits(x.toX, y.toX) &&
+           fits(x.toY, y.toY);
+}
+
+// A saved game and the board it holds.
+struct SavedGame
+{
+    std::string name;
+    std::string file;
+    FiguresImage board;
+};
+
+class DamagedFigures : public ::testing::Test
+{
+protected:
+    // Six moves between two players: seven history steps and six move-list lines.
+    std::string SixMoveGame()
+    {
+        ScratchDir dir;
+        dir.Write("KreloCheckers.INI", "\n[Settings]\nPlayer Mode=1\n");
+        SceneRig rig(dir.Dir());
+        CScene& s = rig.Make();
+        for (const char* move : {"C3D4", "F6E5", "D4F6", "G7E5", "G3F4", "E5G3"}) {
+            const std::string m = move;
+            PlayMove(s, m.substr(0, 2).c_str(), m.substr(2).c_str());
+        }
+        EXPECT_EQ(s.m_MoveTable.GetCount(), 6);
+        EXPECT_EQ(s.m_Board.m_arrHistory.GetCount(), 7);
+        const std::string path = dir.Path("six-moves.chr");
+        EXPECT_TRUE(s.SaveGame(path.c_str()));
+        m_saved = s.CaptureBoard();
+        return ReadWholeFile(path);
+    }
+
+    // The game in place: a game against the computer two turns in, its clocks running,
+    // opened from a file of its own.
+    CScene& GameInPlaceScene()
+    {
+        CScene& s = m_rig.Make();
+        EXPECT_TRUE(PlayAnyMove(s));
+        EXPECT_TRUE(PlayAnyMove(s));
+        const std::string path = m_dir.Path("in-place.chr");
+        EXPECT_TRUE(s.SaveGame(path.c_str()));
+        EXPECT_TRUE(s.OpenGame(path.c_str()));
+        SetClocks(s);
+        return s;
+    }
+
+    // A game of the given mode with plies moves played, saved after undos Undos.
+    static SavedGame PlayedGame(const char* name, int nMode, int nPlies, int nUndos)
+    {
+        ScratchDir dir;
+        dir.Write("KreloCheckers.INI", "\n[Settings]\nPlayer Mode=" + std::to_string(nMode) + "\n");
+        SceneRig rig(dir.Dir());
+        CScene& s = rig.Make();
+        while (s.m_MoveTable.GetCount() < nPlies && !s.m_Board.m_bGameOver && PlayAnyMove(s)) {
+        }
+        for (int i = 0; i < nUndos; ++i)
+            s.Undo();
+        const std::string path = dir.Path("game.chr");
+        EXPECT_TRUE(s.SaveGame(path.c_str()));
+        return {name, ReadWholeFile(path), s.CaptureBoard()};
+    }
+
+    static void SetClocks(CScene& s)
+    {
+        s.m_stWhite.wMinute = 3;
+        s.m_stWhite.wSecond = 17;
+        s.m_stBlack.wHour = 1;
+        s.m_stBlack.wSecond = 59;
+    }
+
+    // Opens the file and expects it refused, naming the file and the key, with the game in
+    // place as it was.
+    void ExpectRefused(CScene& s, const std::string& name, const std::string& file, const char* why = nullptr)
+    {
+        const std::string path = m_dir.Write("damaged.chr", file);
+        const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);
+        const size_t nMessages = m_rig.m_ui.m_messages.size();
+        EXPECT_FALSE(s.OpenGame(path.c_str())) << name;
+        ASSERT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1) << name;
+        const std::string& message = m_rig.m_ui.m_messages.back();
+        EXPECT_EQ(message.rfind("The game \"" + path + "\" cannot be opened: the value of \"Figures\" is damaged: ", 0), 0u)
+            << name << ": " << message;
+        if (why) {
+            EXPECT_NE(message.find(why), std::string::npos) << name << ": " << message;
+        }
+        EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << name;
+    }
+
+    ScratchDir m_dir;
+    SceneRig m_rig{m_dir.Dir()};
+    FiguresImage m_saved;
+};
+
+}  // namespace
+
+TEST_F(DamagedFigures, EachFormIsRefusedAndTheGameInPlaceStays)
+{
+    const std::string file = SixMoveGame();
+    const std::string value = ValueOf(file);
+    const std::string lines = " 6 C3 - D4\t";
+    ASSERT_NE(value.find(" 7 -1 -1 -1 -1 "), std::string::npos) << value;
+    ASSERT_NE(value.find(lines), std::string::npos) << value;
+    CScene& s = GameInPlaceScene();
+
+    const struct
+    {
+        const char* name;
+        std::string value;
+        const char* why;
+    } cases[] = {
+        // Counts larger than what follows.
+        {"history count 9 of 7", Replace(value, " 7 -1 -1 -1 -1 ", " 9 -1 -1 -1 -1 "),
+         "the history count 9 is larger than the 7 steps that follow"},
+        {"history count 700000", Replace(value, " 7 -1 -1 -1 -1 ", " 700000 -1 -1 -1 -1 "),
+         "the history count 700000 is larger than the 7 steps that follow"},
+        {"move-list count 9 of 6", Replace(value, lines, " 9 C3 - D4\t"),
+         "the move-list count 9 is larger than the 6 lines that follow"},
+        {"move-list count 2147483647", Replace(value, lines, " 2147483647 C3 - D4\t"),
+         "the move-list count 2147483647 is larger than the 6 lines that follow"},
+        {"a step's figure count beyond the board", Replace(value, " -1 -1 -1 -1 24 ", " -1 -1 -1 -1 700 "),
+         "the figure count of history step 1 is out of range"},
+        // Words where numbers belong.
+        {"a word", "xyz", "the figure count is not a number (\"xyz\")"},
+        {"printable words", "The quick brown fox jumps over the lazy dog", "the figure count is not a number"},
+        {"binary bytes", "\x01\x02\x03\xfe\xff\x80\x7f\x1b", "the figure count is not a number"},
+        {"trailing letters", Replace(value, " 7 -1 -1 -1 -1 ", " 7 -1 -1 -1 -1abc "),
+         "the last move of history step 1 is not a number (\"-1abc\")"},
+        {"a number beyond 32 bits", Replace(value, " 7 -1 -1 -1 -1 ", " 7 -1 -1 -1 -4294967297 "),
+         "the last move of history step 1 is out of range"},
+        {"a figure count out of range", "25" + value.substr(value.find(' ')), "the figure count is out of range (\"25\")"},
+        // Nothing to read.
+        {"empty", "", "the value is empty"},
+        {"blanks", "   ", "the value is empty"},
+        {"no figure", "0 0 0 0 0", "the position holds no figure"},
+    };
+    for (const auto& c : cases)
+        ExpectRefused(s, c.name, WithValue(file, c.value), c.why);
+    // Also when the value holds no "=" at all.
+    ExpectRefused(s, "key alone", Replace(file, "Figures=" + value, "Figures"), "the figure count is not a number");
+
+    // The game in place goes on, and the file as written opens.
+    const int nLines = s.m_MoveTable.GetCount();
+    ASSERT_TRUE(PlayAnyMove(s));
+    EXPECT_GT(s.m_MoveTable.GetCount(), nLines);
+    ASSERT_TRUE(s.OpenGame(m_dir.Write("whole.chr", file).c_str()));
+    EXPECT_EQ(s.CaptureBoard(), m_saved);
+}
+
+TEST_F(DamagedFigures, AValueCutOffInItsHistoryOpensWithTheStepsItHas)
+{
+    const std::string file = SixMoveGame();
+    const std::string value = ValueOf(file);
+    CScene& s = GameInPlaceScene();
+
+    // Cut inside the fifth step's figures, after its third record.
+    const FiguresStep& fifth = m_saved.history[4];
+    std::string stepText = " ";
+    for (int n : fifth.lastMove)
+        stepText += std::to_string(n) + " ";
+    stepText += std::to_string(fifth.figures.size()) + " ";
+    for (int i = 0; i < 3; ++i) {
+        const FiguresRecord& r = fifth.figures[i];
+        stepText += std::to_string(r.type) + " " + std::to_string(r.color) + " " + std::to_string(r.x) + " " +
+                    std::to_string(r.y) + " ";
+    }
+    const size_t fifthAt = value.find(stepText);
+    ASSERT_NE(fifthAt, std::string::npos) << stepText;
+    ASSERT_EQ(value.rfind(stepText), fifthAt);
+    const std::string cut = value.substr(0, fifthAt + stepText.size());
+
+    ASSERT_TRUE(s.OpenGame(m_dir.Write("cut.chr", WithValue(file, cut)).c_str()));
+    FiguresImage expected = m_saved;
+    expected.history.resize(5);
+    expected.history[4].figures.resize(3);
+    expected.history[4].deletedWhite.clear();
+    expected.history[4].deletedBlack.clear();
+    expected.moves.clear();
+    EXPECT_EQ(s.CaptureBoard(), expected);
+    EXPECT_EQ(s.m_Board.m_nHistoryPos, 4);
+    EXPECT_EQ(s.m_Board.m_nMoveCount, 0);
+    EXPECT_EQ(m_rig.m_ui.m_titles.back(), "Krelo Checkers - " + m_dir.Path("cut.chr"));
+    EXPECT_TRUE(PlayAnyMove(s));
+
+    // A game with no line yet whose history count promises more steps than follow reads
+    // the step there: nothing but numbers follows, as after a cut.
+    ScratchDir dir;
+    SceneRig other(dir.Dir());
+    CScene& n = other.Make();
+    const std::string path = dir.Path("new.chr");
+    ASSERT_TRUE(n.SaveGame(path.c_str()));
+    const FiguresImage newGame = n.CaptureBoard();
+    const std::string text = ReadWholeFile(path);
+    ASSERT_TRUE(s.OpenGame(m_dir.Write("count.chr", Replace(text, " 0 0 1 -1 -1 -1 -1 ", " 0 0 3 -1 -1 -1 -1 ")).c_str()));
+    EXPECT_EQ(s.CaptureBoard(), newGame);
+}
+
+// Random damage to values the program wrote: each is refused with the message and the game
+// in place kept, or opens with just what was saved, with just what the damaged value says
+// where it is still a sound value, or, where it is a cut of the value, with what the cut kept.
+TEST_F(DamagedFigures, RandomDamageIsRefusedOrOpensWithWhatTheValueHolds)
+{
+    const std::string sixMoves = SixMoveGame();
+    const std::vector<SavedGame> games = {
+        {"six moves between two players", sixMoves, m_saved},
+        PlayedGame("against the computer, twelve plies", 0, 12, 0),
+        PlayedGame("two players, nine moves, saved after two Undos", 1, 9, 2),
+    };
+    CScene& s = GameInPlaceScene();
+    int nRefused = 0;
+    int nOpened = 0;
+    for (const uint32_t seed : Seeds()) {
+        std::printf("[ seed     ] %u\n", seed);
+        std::mt19937 rng(seed);
+        for (int round = 0; round < 40; ++round) {
+            const SavedGame& game = games[round % games.size()];
+            const std::string value = ValueOf(game.file);
+            std::string what;
+            const std::string damaged = Damage(value, game.board, rng, what);
+            const std::string trace =
+                "seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", " + game.name + ": " + what;
+            SetClocks(s);
+            const std::string path = m_dir.Write("random.chr", WithValue(game.file, damaged));
+            const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);
+            const size_t nMessages = m_rig.m_ui.m_messages.size();
+            if (!s.OpenGame(path.c_str())) {
+                ++nRefused;
+                ASSERT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1) << trace;
+                EXPECT_EQ(m_rig.m_ui.m_messages.back().rfind(
+                              "The game \"" + path + "\" cannot be opened: the value of \"Figures\" is damaged: ", 0),
+                          0u)
+                    << trace << "\n" << m_rig.m_ui.m_messages.back();
+                EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << trace;
+                continue;
+            }
+            ++nOpened;
+            EXPECT_EQ(m_rig.m_ui.m_messages.size(), nMessages) << trace;
+            const FiguresImage opened = s.CaptureBoard();
+            const bool bSaved = opened == game.board;
+            const bool bAsItStands = Trimmed(WriteFiguresValue(opened)) == Trimmed(damaged);
+            const bool bCut = value.rfind(Trimmed(damaged), 0) == 0 && IsCutOf(opened, game.board);
+            EXPECT_TRUE(bSaved || bAsItStands || bCut) << trace << "\nvalue: " << damaged;
+        }
+    }
+    std::printf("[ damage   ] %d refused, %d opened\n", nRefused, nOpened);
+}
