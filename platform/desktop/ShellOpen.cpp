@@ -17,14 +17,17 @@ namespace {
 // How long a program may run before it counts as having opened the target.
 constexpr int kOpenerGraceMs = 2000;
 
+// The programs of an opening: xdg-open, then from here on the fallbacks.
+constexpr size_t kFirstFallback = 1;
+
 int g_pending = 0;
 
-void Tell(const ShellOpenDone& done, bool opened)
+void Tell(const ShellOpenDone& done, bool opened, const std::vector<std::string>& tried)
 {
     ++g_pending;
-    auto deliver = [done, opened] {
+    auto deliver = [done, opened, tried] {
         if (done)
-            done(opened);
+            done(opened, tried);
         --g_pending;
     };
     if (wxTheApp)
@@ -47,8 +50,10 @@ long Start(const std::string& program, const std::string& target, wxProcess* pro
 class OpenAttempt : public wxProcess
 {
 public:
-    OpenAttempt(std::string target, std::vector<std::string> programs, size_t next, ShellOpenDone done)
-        : m_target(std::move(target)), m_programs(std::move(programs)), m_next(next), m_done(std::move(done)), m_grace(this)
+    OpenAttempt(std::string target, std::vector<std::string> programs, size_t next, std::vector<std::string> tried,
+                ShellOpenDone done)
+        : m_target(std::move(target)), m_programs(std::move(programs)), m_next(next), m_tried(std::move(tried)),
+          m_done(std::move(done)), m_grace(this)
     {
         ++g_pending;
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Report(true); });
@@ -60,8 +65,13 @@ public:
     void Begin()
     {
         while (m_next < m_programs.size()) {
-            const std::string program = FindProgramOnPath(m_programs[m_next++]);
-            if (!program.empty() && Start(program, m_target, this) > 0) {
+            const size_t index = m_next++;
+            const std::string program = FindProgramOnPath(m_programs[index]);
+            if (program.empty())
+                continue;
+            if (index >= kFirstFallback)
+                m_tried.push_back(m_programs[index]);
+            if (Start(program, m_target, this) > 0) {
                 m_grace.StartOnce(kOpenerGraceMs);
                 return;
             }
@@ -80,7 +90,7 @@ public:
                 Report(true);
             } else {
                 // This process object has watched its program; the rest go to a new one.
-                (new OpenAttempt(m_target, m_programs, m_next, m_done))->Begin();
+                (new OpenAttempt(m_target, m_programs, m_next, m_tried, m_done))->Begin();
             }
         }
         delete this;
@@ -92,12 +102,13 @@ private:
         if (m_reported)
             return;
         m_reported = true;
-        Tell(m_done, opened);
+        Tell(m_done, opened, m_tried);
     }
 
     std::string m_target;
     std::vector<std::string> m_programs;  // xdg-open, then the fallbacks
     size_t m_next;                        // the program to try after the one watched
+    std::vector<std::string> m_tried;     // the fallbacks found on PATH so far
     ShellOpenDone m_done;
     wxTimer m_grace;
     bool m_reported = false;
@@ -109,7 +120,7 @@ void ShellOpen(const std::string& target, const std::vector<std::string>& fallba
 {
     std::vector<std::string> programs{"xdg-open"};
     programs.insert(programs.end(), fallbacks.begin(), fallbacks.end());
-    (new OpenAttempt(target, std::move(programs), 0, std::move(done)))->Begin();
+    (new OpenAttempt(target, std::move(programs), 0, {}, std::move(done)))->Begin();
 }
 
 int PendingShellOpens()

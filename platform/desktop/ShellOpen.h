@@ -9,8 +9,9 @@
 #include <vector>
 
 // Told once, on the user-interface thread and (while the application runs) never before
-// ShellOpen has returned, whether the target was opened.
-using ShellOpenDone = std::function<void(bool opened)>;
+// ShellOpen has returned, whether the target was opened, and which of the fallbacks were
+// tried on the way (found on PATH and started, or found and failed to start), in order.
+using ShellOpenDone = std::function<void(bool opened, const std::vector<std::string>& triedFallbacks)>;
 
 // Starts opening target and returns at once: with xdg-open, else with each of fallbacks in
 // turn. A program opened the target when it ends with success or is still running after a

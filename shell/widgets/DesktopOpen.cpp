@@ -15,17 +15,21 @@ namespace {
 const std::vector<std::string> kHelpViewers = {"xchm"};
 const std::vector<std::string> kWebBrowsers = {"x-www-browser", "sensible-browser", "firefox", "chromium"};
 
-// Opens target; on failure shows message over parent (or over no window once it has gone).
-void OpenOrSay(const std::string& target, const std::vector<std::string>& fallbacks, const wxString& message, wxWindow* parent,
-               std::function<void(bool)> done)
+// What to say when nothing opened the target, given the fallbacks that were tried.
+using FailureMessage = std::function<wxString(const std::vector<std::string>& tried)>;
+
+// Opens target; on failure shows the message over parent (or over no window once it has gone).
+void OpenOrSay(const std::string& target, const std::vector<std::string>& fallbacks, FailureMessage message,
+               wxWindow* parent, std::function<void(bool)> done)
 {
     wxWeakRef<wxWindow> owner(parent);
-    ShellOpen(target, fallbacks, [owner, message, done = std::move(done)](bool opened) {
-        if (!opened)
-            wxMessageBox(message, "Krelo Checkers", wxOK, owner.get());
-        if (done)
-            done(opened);
-    });
+    ShellOpen(target, fallbacks,
+              [owner, message = std::move(message), done = std::move(done)](bool opened, const std::vector<std::string>& tried) {
+                  if (!opened)
+                      wxMessageBox(message(tried), "Krelo Checkers", wxOK, owner.get());
+                  if (done)
+                      done(opened);
+              });
 }
 
 wxString NoHelpViewerMessage(const std::filesystem::path& file)
@@ -34,19 +38,30 @@ wxString NoHelpViewerMessage(const std::filesystem::path& file)
                             wxString::FromUTF8(file.string()));
 }
 
-wxString NoBrowserMessage(const wxString& address)
+// No browser at all, or browsers that ran and failed: then the address is there to open by hand.
+wxString BrowserFailureMessage(const wxString& address, const std::vector<std::string>& tried)
 {
-    return wxString::Format("Cannot open \"%s\": no web browser was found.", address);
+    if (tried.empty())
+        return wxString::Format("Cannot open \"%s\": no web browser was found.", address);
+    wxString names;
+    for (const std::string& name : tried)
+        names += (names.empty() ? "" : ", ") + wxString::FromUTF8(name);
+    return wxString::Format("Cannot open \"%s\": the web browsers tried (%s) could not open it. "
+                            "Please open the address in a web browser by hand.",
+                            address, names);
 }
 
 } // namespace
 
 void OpenHelpFile(const std::filesystem::path& file, wxWindow* parent)
 {
-    OpenOrSay(file.string(), kHelpViewers, NoHelpViewerMessage(file), parent, {});
+    const wxString message = NoHelpViewerMessage(file);
+    OpenOrSay(file.string(), kHelpViewers, [message](const std::vector<std::string>&) { return message; }, parent, {});
 }
 
 void OpenAddress(const wxString& address, wxWindow* parent, std::function<void(bool opened)> done)
 {
-    OpenOrSay(std::string(address.utf8_str()), kWebBrowsers, NoBrowserMessage(address), parent, std::move(done));
+    OpenOrSay(std::string(address.utf8_str()), kWebBrowsers,
+              [address](const std::vector<std::string>& tried) { return BrowserFailureMessage(address, tried); }, parent,
+              std::move(done));
 }

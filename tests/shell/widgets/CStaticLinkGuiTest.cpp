@@ -108,6 +108,7 @@ TEST_F(LinkFixture, ABrowserOpensWhatTheDesktopCannotElseAMessageSaysSo)
         {kAbsent, {{"x-www-browser", kNoInterpreter}, {"chromium", 0}}, "chromium"},
         {kAbsent, {{"x-www-browser", kNotExecutable}, {"sensible-browser", 0}}, "sensible-browser"},
         {3, {{"x-www-browser", kNoInterpreter}, {"firefox", kNotExecutable}}, nullptr},
+        {kAbsent, {{"x-www-browser", 2}, {"chromium", 1}}, nullptr},
         {kNoInterpreter, {{"firefox", 0}}, "firefox"},
         {kNoInterpreter, {}, nullptr},
     };
@@ -137,9 +138,17 @@ TEST_F(LinkFixture, ABrowserOpensWhatTheDesktopCannotElseAMessageSaysSo)
         if (c.opens) {
             EXPECT_TRUE(messages.texts.empty());
         } else {
+            // The message names the address, and the browsers that were there and failed.
+            std::string tried;
+            for (const auto& [name, behaviour] : c.browsers)
+                if (behaviour >= 0 || behaviour == kNoInterpreter)
+                    tried += (tried.empty() ? "" : ", ") + std::string(name);
+            const std::string expected =
+                tried.empty() ? "Cannot open \"http://krelo.example.org/\": no web browser was found."
+                              : "Cannot open \"http://krelo.example.org/\": the web browsers tried (" + tried +
+                                    ") could not open it. Please open the address in a web browser by hand.";
             ASSERT_EQ(messages.texts.size(), 1u);
-            EXPECT_NE(messages.texts[0].find("\"http://krelo.example.org/\""), std::string::npos) << messages.texts[0];
-            EXPECT_NE(messages.texts[0].find("no web browser was found"), std::string::npos) << messages.texts[0];
+            EXPECT_EQ(messages.texts[0], expected);
         }
         link->Destroy();
     }
