@@ -177,8 +177,8 @@ private:
 constexpr int32_t kMaxFigures = 24;   // of both colours on a board
 constexpr int32_t kMaxCaptured = 12;  // of one colour
 
-// Reads count records. End when the text ends inside the list: the list keeps the records whose
-// first number is there (their missing numbers 0).
+// Reads count records. End when the text ends inside the list: the list keeps the records
+// whose first number is there (their missing numbers 0).
 Got ReadRecords(Reader& in, int32_t count, std::vector<FiguresRecord>& list, const FieldName& field)
 {
     Got got = Got::Number;
@@ -255,7 +255,7 @@ std::string ReadValue(Reader& in, FiguresImage& image)
 {
     if (in.Empty())
         return "the value is empty";
-    const char* const kCut = "the value ends before its history";
+    const char* const kEndsEarly = "the value ends before its history";
 
     int32_t figures = 0;
     Got got = in.Number(figures, 0, kMaxFigures, {"the figure count"});
@@ -273,7 +273,7 @@ std::string ReadValue(Reader& in, FiguresImage& image)
     if (got == Got::Number)
         got = in.Number(steps, 0, INT32_MAX, {"the history count"});
     if (got != Got::Number)
-        return got == Got::End ? kCut : in.Why();
+        return got == Got::End ? kEndsEarly : in.Why();
 
     // Nothing is set aside for the count: each step takes at least seven words of the
     // text, so a count larger than the steps there stops at the first word that is no

@@ -9,13 +9,12 @@
 // and holds every count to what the rest of the value holds: the lists of figures to their
 // ranges, the history to the steps the text gives (nothing is set aside for a count), the
 // move list to the lines that follow, checked before a line is read. So a damaged value
-// is refused, whatever its counts say, at a cost bounded by its length; nothing of it
-// reaches the game unless it is read whole. It never passes the end of the text. One
-// leniency is kept for values
-// cut off inside their history: the history holds the steps the text gives (in the step
-// that is cut, missing numbers read as 0 and missing lists are empty; a step cut before
-// its first figure is no step) and the move list is empty. The last line of the move list
-// may be cut as well: its missing numbers read as 0.
+// is refused, whatever its counts say, at a cost bounded by its length, and nothing of it
+// reaches the game unless it is read whole. It never passes the end of the text.
+// One leniency is kept for values cut off inside their history: the history holds the
+// steps the text gives (in the step that is cut, missing numbers read as 0 and missing
+// lists are empty; a step cut before its first figure is no step) and the move list is
+// empty. The last line of the move list may be cut as well: its missing numbers read as 0.
 // CheckFiguresImage then says whether the numbers make a board.
 #pragma once
 

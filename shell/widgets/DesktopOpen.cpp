@@ -23,13 +23,14 @@ void OpenOrSay(const std::string& target, const std::vector<std::string>& fallba
                wxWindow* parent, std::function<void(bool)> done)
 {
     wxWeakRef<wxWindow> owner(parent);
-    ShellOpen(target, fallbacks,
-              [owner, message = std::move(message), done = std::move(done)](bool opened, const std::vector<std::string>& tried) {
-                  if (!opened)
-                      wxMessageBox(message(tried), "Krelo Checkers", wxOK, owner.get());
-                  if (done)
-                      done(opened);
-              });
+    auto told = [owner, message = std::move(message), done = std::move(done)](bool opened,
+                                                                            const std::vector<std::string>& tried) {
+        if (!opened)
+            wxMessageBox(message(tried), "Krelo Checkers", wxOK, owner.get());
+        if (done)
+            done(opened);
+    };
+    ShellOpen(target, fallbacks, std::move(told));
 }
 
 wxString NoHelpViewerMessage(const std::filesystem::path& file)
@@ -61,7 +62,6 @@ void OpenHelpFile(const std::filesystem::path& file, wxWindow* parent)
 
 void OpenAddress(const wxString& address, wxWindow* parent, std::function<void(bool opened)> done)
 {
-    OpenOrSay(std::string(address.utf8_str()), kWebBrowsers,
-              [address](const std::vector<std::string>& tried) { return BrowserFailureMessage(address, tried); }, parent,
-              std::move(done));
+    auto message = [address](const std::vector<std::string>& tried) { return BrowserFailureMessage(address, tried); };
+    OpenOrSay(std::string(address.utf8_str()), kWebBrowsers, message, parent, std::move(done));
 }

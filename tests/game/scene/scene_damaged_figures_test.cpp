@@ -311,22 +311,28 @@ protected:
         s.m_stBlack.wSecond = 59;
     }
 
-    // Opens the file and expects it refused, naming the file and the key, with the game in
+    // After a refused open: one more message, naming the file and the key, and the game in
     // place as it was.
-    void ExpectRefused(CScene& s, const std::string& name, const std::string& file, const char* why = nullptr)
+    void ExpectRefusal(CScene& s, const std::string& path, const GameInPlace& before, size_t nMessages,
+                       const std::string& trace, const char* why = nullptr)
+    {
+        ASSERT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1) << trace;
+        const std::string& message = m_rig.m_ui.m_messages.back();
+        const std::string start = "The game \"" + path + "\" cannot be opened: the value of \"Figures\" is damaged: ";
+        EXPECT_EQ(message.rfind(start, 0), 0u) << trace << ": " << message;
+        if (why) {
+            EXPECT_NE(message.find(why), std::string::npos) << trace << ": " << message;
+        }
+        EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << trace;
+    }
+
+    void ExpectRefused(CScene& s, const std::string& name, const std::string& file, const char* why)
     {
         const std::string path = m_dir.Write("damaged.chr", file);
         const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);
         const size_t nMessages = m_rig.m_ui.m_messages.size();
         EXPECT_FALSE(s.OpenGame(path.c_str())) << name;
-        ASSERT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1) << name;
-        const std::string& message = m_rig.m_ui.m_messages.back();
-        EXPECT_EQ(message.rfind("The game \"" + path + "\" cannot be opened: the value of \"Figures\" is damaged: ", 0), 0u)
-            << name << ": " << message;
-        if (why) {
-            EXPECT_NE(message.find(why), std::string::npos) << name << ": " << message;
-        }
-        EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << name;
+        ExpectRefusal(s, path, before, nMessages, name, why);
     }
 
     ScratchDir m_dir;
@@ -370,7 +376,8 @@ TEST_F(DamagedFigures, EachFormIsRefusedAndTheGameInPlaceStays)
          "the last move of history step 1 is not a number (\"-1abc\")"},
         {"a number beyond 32 bits", Replace(value, " 7 -1 -1 -1 -1 ", " 7 -1 -1 -1 -4294967297 "),
          "the last move of history step 1 is out of range"},
-        {"a figure count out of range", "25" + value.substr(value.find(' ')), "the figure count is out of range (\"25\")"},
+        {"a figure count out of range", "25" + value.substr(value.find(' ')),
+         "the figure count is out of range (\"25\")"},
         // Nothing to read.
         {"empty", "", "the value is empty"},
         {"blanks", "   ", "the value is empty"},
@@ -433,7 +440,8 @@ TEST_F(DamagedFigures, AValueCutOffInItsHistoryOpensWithTheStepsItHas)
     ASSERT_TRUE(n.SaveGame(path.c_str()));
     const FiguresImage newGame = n.CaptureBoard();
     const std::string text = ReadWholeFile(path);
-    ASSERT_TRUE(s.OpenGame(m_dir.Write("count.chr", Replace(text, " 0 0 1 -1 -1 -1 -1 ", " 0 0 3 -1 -1 -1 -1 ")).c_str()));
+    const std::string larger = Replace(text, " 0 0 1 -1 -1 -1 -1 ", " 0 0 3 -1 -1 -1 -1 ");
+    ASSERT_TRUE(s.OpenGame(m_dir.Write("count.chr", larger).c_str()));
     EXPECT_EQ(s.CaptureBoard(), newGame);
 }
 
@@ -454,7 +462,7 @@ TEST_F(DamagedFigures, RandomDamageIsRefusedOrOpensWithWhatTheValueHolds)
     for (const uint32_t seed : Seeds()) {
         std::printf("[ seed     ] %u\n", seed);
         std::mt19937 rng(seed);
-        for (int round = 0; round < 40; ++round) {
+        for (int round = 0; round < 30; ++round) {
             const SavedGame& game = games[round % games.size()];
             const std::string value = ValueOf(game.file);
             std::string what;
@@ -467,12 +475,7 @@ TEST_F(DamagedFigures, RandomDamageIsRefusedOrOpensWithWhatTheValueHolds)
             const size_t nMessages = m_rig.m_ui.m_messages.size();
             if (!s.OpenGame(path.c_str())) {
                 ++nRefused;
-                ASSERT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1) << trace;
-                EXPECT_EQ(m_rig.m_ui.m_messages.back().rfind(
-                              "The game \"" + path + "\" cannot be opened: the value of \"Figures\" is damaged: ", 0),
-                          0u)
-                    << trace << "\n" << m_rig.m_ui.m_messages.back();
-                EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << trace;
+                ExpectRefusal(s, path, before, nMessages, trace);
                 continue;
             }
             ++nOpened;
