@@ -1,5 +1,7 @@
 #include "SceneTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -104,6 +106,22 @@ void PlayMove(CScene& scene, const char* pszFrom, const char* pszTo)
 {
     ClickSquare(scene, pszFrom);
     ClickSquare(scene, pszTo);
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string Trimmed(std::string s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n'))
+        s.pop_back();
+    return s;
 }
 
 std::string SettingsText(CScene& scene, const ScratchDir& dir)

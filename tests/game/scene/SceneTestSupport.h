@@ -109,6 +109,12 @@ struct SceneRig
     std::unique_ptr<CScene> m_pScene;
 };
 
+// text with the first from replaced by to (a test failure when there is no from).
+std::string Replace(std::string text, const std::string& from, const std::string& to);
+// The value as the text store hands it to its reader: trailing blanks, TABs (and here the
+// line end) cut.
+std::string Trimmed(std::string s);
+
 // The 27 settings of a scene as the text store writes them (through a file in dir).
 std::string SettingsText(CScene& scene, const ScratchDir& dir);
 

@@ -33,23 +33,6 @@ std::string WithValue(const std::string& file, const std::string& value)
     return file.substr(0, at) + value + file.substr(file.find('\n', at));
 }
 
-std::string Replace(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-// What the text store hands the reader: trailing blanks and TABs cut.
-std::string Trimmed(std::string s)
-{
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n'))
-        s.pop_back();
-    return s;
-}
-
 // ---- random damage ------------------------------------------------------------------
 
 // The seeds of the random damage test: a fixed few, or 1 to KC_SEEDS.

@@ -30,14 +30,6 @@ FiguresImage NewGameImage()
     return image;
 }
 
-// The text store hands the reader the value with trailing blanks and TABs cut.
-std::string Trimmed(std::string s)
-{
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n'))
-        s.pop_back();
-    return s;
-}
-
 // A two-player game of two moves: black has lost a king, and the value ends in two lines.
 FiguresImage TwoMoveImage()
 {
@@ -54,15 +46,6 @@ FiguresImage TwoMoveImage()
     }
     image.moves = {{"C3 - D4", 2, 2, 3, 3}, {"F6 - E5", 5, 5, 4, 4}};
     return image;
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 }  // namespace
@@ -182,54 +165,54 @@ TEST(FiguresValue, DamagedValuesAreRefusedSayingWhy)
         {"printable words", "hello there, this is no game", "the figure count is not a number (\"hello\")"},
         {"binary bytes", "\x01\x02\xfe\xff\x7f 3 \x80", "the figure count is not a number"},
         {"no figure", "0 0 0 1 -1 -1 -1 -1 0 0 0 0", "the position holds no figure"},
-        {"25 figures", Replaced(text, head, "25" + head.substr(1)), "the figure count is out of range (\"25\")"},
-        {"figure count -3", Replaced(text, head, "-3" + head.substr(1)), "the figure count is out of range"},
-        {"figure count beyond 32 bits", Replaced(text, head, "99999999999" + head.substr(1)),
+        {"25 figures", Replace(text, head, "25" + head.substr(1)), "the figure count is out of range (\"25\")"},
+        {"figure count -3", Replace(text, head, "-3" + head.substr(1)), "the figure count is out of range"},
+        {"figure count beyond 32 bits", Replace(text, head, "99999999999" + head.substr(1)),
          "the figure count is out of range (\"99999999999\")"},
-        {"trailing letters", Replaced(text, "3 1 0 3 3 ", "3 1 0 3x 3 "), "a figure is not a number (\"3x\")"},
-        {"a sign alone", Replaced(text, "3 1 0 3 3 ", "3 1 - 3 3 "), "a figure is not a number (\"-\")"},
-        {"a decimal point", Replaced(text, "3 1 0 3 3 ", "3 1.0 0 3 3 "), "a figure is not a number (\"1.0\")"},
-        {"two blanks", Replaced(text, "3 1 0 3 3 ", "3 1  0 3 3 "), "a figure is missing"},
+        {"trailing letters", Replace(text, "3 1 0 3 3 ", "3 1 0 3x 3 "), "a figure is not a number (\"3x\")"},
+        {"a sign alone", Replace(text, "3 1 0 3 3 ", "3 1 - 3 3 "), "a figure is not a number (\"-\")"},
+        {"a decimal point", Replace(text, "3 1 0 3 3 ", "3 1.0 0 3 3 "), "a figure is not a number (\"1.0\")"},
+        {"two blanks", Replace(text, "3 1 0 3 3 ", "3 1  0 3 3 "), "a figure is missing"},
         {"a blank before the value", " " + text, "the figure count is missing"},
-        {"a TAB among the numbers", Replaced(text, "3 1 0 3 3 ", "3 1\t0 3 3 "), "a figure is not a number"},
-        {"record number beyond 32 bits", Replaced(text, "3 1 0 3 3 ", "3 1 0 3 4294967299 "),
+        {"a TAB among the numbers", Replace(text, "3 1 0 3 3 ", "3 1\t0 3 3 "), "a figure is not a number"},
+        {"record number beyond 32 bits", Replace(text, "3 1 0 3 3 ", "3 1 0 3 4294967299 "),
          "a figure is out of range"},
-        {"13 captured", Replaced(text, " 0 0 0 1 2 1 5 5 ", " 0 0 0 13 2 1 5 5 "),
+        {"13 captured", Replace(text, " 0 0 0 1 2 1 5 5 ", " 0 0 0 13 2 1 5 5 "),
          "the count of captured black figures is out of range (\"13\")"},
-        {"captured white count a word", Replaced(text, "5 5 0 3 ", "5 5 none 3 "),
+        {"captured white count a word", Replace(text, "5 5 0 3 ", "5 5 none 3 "),
          "the count of captured white figures is not a number (\"none\")"},
-        {"history count a word", Replaced(text, "5 5 0 3 ", "5 5 0 three "), "the history count is not a number"},
-        {"history count -1", Replaced(text, "5 5 0 3 ", "5 5 0 -1 "), "the history count is out of range"},
-        {"history count 4 of 3", Replaced(text, "5 5 0 3 ", "5 5 0 4 "),
+        {"history count a word", Replace(text, "5 5 0 3 ", "5 5 0 three "), "the history count is not a number"},
+        {"history count -1", Replace(text, "5 5 0 3 ", "5 5 0 -1 "), "the history count is out of range"},
+        {"history count 4 of 3", Replace(text, "5 5 0 3 ", "5 5 0 4 "),
          "the history count 4 is larger than the 3 steps that follow"},
-        {"history count 9 of 3", Replaced(text, "5 5 0 3 ", "5 5 0 9 "),
+        {"history count 9 of 3", Replace(text, "5 5 0 3 ", "5 5 0 9 "),
          "the history count 9 is larger than the 3 steps that follow"},
-        {"history count 700000", Replaced(text, "5 5 0 3 ", "5 5 0 700000 "),
+        {"history count 700000", Replace(text, "5 5 0 3 ", "5 5 0 700000 "),
          "the history count 700000 is larger than the 3 steps that follow"},
-        {"history count beyond 32 bits", Replaced(text, "5 5 0 3 ", "5 5 0 2147483648 "),
+        {"history count beyond 32 bits", Replace(text, "5 5 0 3 ", "5 5 0 2147483648 "),
          "the history count is out of range"},
-        {"a step's last move a word", Replaced(text, "-1 -1 -1 -1 ", "-1 -1 -1 x "),
+        {"a step's last move a word", Replace(text, "-1 -1 -1 -1 ", "-1 -1 -1 x "),
          "the last move of history step 1 is not a number (\"x\")"},
-        {"25 figures in a step", Replaced(text, "3 3 3 3 3 ", "3 3 3 3 25 "),
+        {"25 figures in a step", Replace(text, "3 3 3 3 3 ", "3 3 3 3 25 "),
          "the figure count of history step 2 is out of range"},
-        {"a step's captured count 13", Replaced(text, "3 3 3 3 3 1 0 3 3 1 1 4 4 2 0 0 0 0 1 ",
+        {"a step's captured count 13", Replace(text, "3 3 3 3 3 1 0 3 3 1 1 4 4 2 0 0 0 0 1 ",
                                                 "3 3 3 3 3 1 0 3 3 1 1 4 4 2 0 0 0 0 13 "),
          "the count of captured black figures of history step 2 is out of range"},
-        {"a step's record with trailing letters", Replaced(text, "4 4 4 4 3 1 0 3 3 ", "4 4 4 4 3 1 0 3 3y "),
+        {"a step's record with trailing letters", Replace(text, "4 4 4 4 3 1 0 3 3 ", "4 4 4 4 3 1 0 3 3y "),
          "a figure of history step 3 is not a number (\"3y\")"},
-        {"move-list count 3 of 2", Replaced(text, lines, " 3" + lines.substr(2)),
+        {"move-list count 3 of 2", Replace(text, lines, " 3" + lines.substr(2)),
          "the move-list count 3 is larger than the 2 lines that follow"},
-        {"move-list count 700000", Replaced(text, lines, " 700000" + lines.substr(2)),
+        {"move-list count 700000", Replace(text, lines, " 700000" + lines.substr(2)),
          "the move-list count 700000 is larger than the 2 lines that follow"},
-        {"move-list count 1 of 2", Replaced(text, lines, " 1" + lines.substr(2)),
+        {"move-list count 1 of 2", Replace(text, lines, " 1" + lines.substr(2)),
          "data is left over after what its counts describe"},
-        {"move-list count a word", Replaced(text, lines, " two" + lines.substr(2)),
+        {"move-list count a word", Replace(text, lines, " two" + lines.substr(2)),
          "the move-list count is not a number"},
-        {"a line's number a word", Replaced(text, "\t5\t5\t4\t4\t", "\t5\t5\tfour\t4\t"),
+        {"a line's number a word", Replace(text, "\t5\t5\t4\t4\t", "\t5\t5\tfour\t4\t"),
          "a number of move-list line 2 is not a number (\"four\")"},
-        {"a line's number empty", Replaced(text, "\t5\t5\t4\t4\t", "\t5\t\t4\t4\t"),
+        {"a line's number empty", Replace(text, "\t5\t5\t4\t4\t", "\t5\t\t4\t4\t"),
          "a number of move-list line 2 is missing"},
-        {"a word after the last line", Replaced(text, "\t4\t4\t\n", "\t4\t4\tmore\n"),
+        {"a word after the last line", Replace(text, "\t4\t4\t\n", "\t4\t4\tmore\n"),
          "data is left over after what its counts describe"},
         {"cut in the position", text.substr(0, head.size() - 10), "the value ends before its history"},
         {"cut before the history count", text.substr(0, head.size() - 2), "the value ends before its history"},
@@ -290,8 +273,8 @@ TEST(FiguresValue, CutValuesKeepWhatTheyHold)
     FiguresImage noMoves = whole;
     noMoves.moves.clear();
     const std::string numbers = WriteFiguresValue(noMoves);
-    EXPECT_EQ(read(Replaced(numbers, "5 5 0 3 ", "5 5 0 4 ")), noMoves);
-    EXPECT_EQ(read(Replaced(numbers, "5 5 0 3 ", "5 5 0 700000 ")), noMoves);
+    EXPECT_EQ(read(Replace(numbers, "5 5 0 3 ", "5 5 0 4 ")), noMoves);
+    EXPECT_EQ(read(Replace(numbers, "5 5 0 3 ", "5 5 0 700000 ")), noMoves);
 }
 
 TEST(FiguresValue, RandomImagesSurviveTheRoundTrip)

@@ -8,15 +8,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Replace(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // Plays turns against the computer until both sides have lost figures (or the game ends).
 void PlayUntilCaptures(CScene& s)
 {
