@@ -275,6 +275,7 @@ TEST(FiguresValue, CutValuesKeepWhatTheyHold)
     const std::string numbers = WriteFiguresValue(noMoves);
     EXPECT_EQ(read(Replace(numbers, "5 5 0 3 ", "5 5 0 4 ")), noMoves);
     EXPECT_EQ(read(Replace(numbers, "5 5 0 3 ", "5 5 0 700000 ")), noMoves);
+    EXPECT_EQ(read(Replace(numbers, "5 5 0 3 ", "5 5 0 2147483647 ")), noMoves);
 }
 
 TEST(FiguresValue, RandomImagesSurviveTheRoundTrip)
