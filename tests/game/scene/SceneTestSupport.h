@@ -109,7 +109,7 @@ struct SceneRig
     std::unique_ptr<CScene> m_pScene;
 };
 
-// text with the first from replaced by to (a test failure when there is no from).
+// The text with its first from replaced by to (a test failure when there is no from).
 std::string Replace(std::string text, const std::string& from, const std::string& to);
 // The value as the text store hands it to its reader: trailing blanks, TABs (and here the
 // line end) cut.
@@ -129,8 +129,6 @@ struct GameInPlace
     std::vector<int> clocks;  // white's and black's hours, minutes, seconds
     std::string gameFile;
     std::vector<std::string> titles;
-
-    bool operator==(const GameInPlace&) const = default;
 };
 GameInPlace TakeGameInPlace(CScene& scene, const SceneRig& rig, const ScratchDir& dir);
 // The parts of the game in place that differ, named; empty when none does.
