@@ -22,6 +22,7 @@ CIniPartition* CFileStorage::AddPartition(const char* name)
 int CFileStorage::Load(const char* fileName)
 {
     SetFileName(fileName);
+    m_refusals.clear();
     CStrList lines;
     if (!lines.ReadFile(m_strFileName.c_str()))
         return 0;
@@ -44,6 +45,7 @@ CIniPartition* CFileStorage::FindHead(const char* line)
 
 int CFileStorage::LoadLines(CStrList& lines)
 {
+    m_refusals.clear();
     const int count = lines.GetCount();
     for (int i = 0; i < count; ++i) {
         char* text = lines.GetLine(i);
@@ -63,7 +65,7 @@ int CFileStorage::LoadLines(CStrList& lines)
         while (end < count && lines.GetLine(end)[0] != '[')
             ++end;
         if (CIniPartition* part = FindHead(text))
-            part->Read(lines, i + 1, end);
+            part->Read(lines, i + 1, end, &m_refusals);
         i = end;
     }
     return 1;

@@ -3,6 +3,8 @@
 // into the bound variables and Save writes their current values.
 #pragma once
 
+#include <vector>
+
 #include "foundation/CIniItem.h"
 #include "foundation/CIniPartition.h"
 #include "foundation/CPtrArr.h"
@@ -42,6 +44,10 @@ public:
     // Parses lines already split (what Load does after reading the file); 1.
     int LoadLines(CStrList& lines);
 
+    // The lines of the last Load or LoadLines whose items could not read their values, in
+    // the order of the file. Each such line was left unread: its variable kept its value.
+    const std::vector<CIniRefusal>& GetRefusals() const { return m_refusals; }
+
     // A name that is not null first replaces the stored one; the stored file is written
     // whole through a temporary file beside it. 1 when written; 0 when the file could not
     // be created or any write failed, and then the old file is untouched.
@@ -53,4 +59,5 @@ private:
     CPtrArr<CIniPartition> m_arrPartitions;
     CStr m_strHeader;
     CStr m_strFileName;
+    std::vector<CIniRefusal> m_refusals;
 };

@@ -1,7 +1,9 @@
 #include "foundation/CIniItem.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "foundation/CColor24.h"
@@ -10,18 +12,34 @@
 
 namespace {
 
-// Reads count integers the list way: skip blanks and tabs, read an integer there, then
-// move past the next blank or tab. A missing number reads 0.
-void ReadIntList(const char* text, int32_t* out, int count)
+bool IsBlank(char c)
 {
+    return c == ' ' || c == '\t';
+}
+
+// Reads count whole decimal integers, each from min to max: the text begins with the first,
+// the numbers are parted by blanks or tabs, and nothing follows the last. Otherwise throws
+// CIniValueError with what, and out stays as it was.
+void ReadWholeInts(const char* text, int32_t* out, int count, int32_t min, int32_t max, const char* what)
+{
+    int32_t numbers[4] = {};
     const char* p = text;
     for (int k = 0; k < count; ++k) {
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        out[k] = numtext::ParseInt(p);
-        const char* sep = std::strpbrk(p, " \t");
-        p = sep ? sep + 1 : p + std::strlen(p);
+        if (k > 0) {
+            if (!IsBlank(*p))
+                throw CIniValueError(what);
+            while (IsBlank(*p))
+                ++p;
+        }
+        const size_t length = std::strcspn(p, " \t");
+        if (numtext::ReadWholeInt(p, length, &numbers[k]) != numtext::WholeInt::Number || numbers[k] < min ||
+            numbers[k] > max)
+            throw CIniValueError(what);
+        p += length;
     }
+    if (*p != '\0')
+        throw CIniValueError(what);
+    std::copy(numbers, numbers + count, out);
 }
 
 // Reads count floats: every blank ends a number (two blanks read a 0 between them), a
@@ -104,24 +122,26 @@ int CIniItem::Read(CStrList& lines, int line, int valueOffset)
 
     switch (m_nType) {
     case INI_INT:
-        *static_cast<int32_t*>(m_pVariable) = numtext::ParseInt(value);
+        ReadWholeInts(value, static_cast<int32_t*>(m_pVariable), 1, std::numeric_limits<int32_t>::min(),
+                      std::numeric_limits<int32_t>::max(), "is not a whole number from -2147483648 to 2147483647");
         break;
     case INI_FLOAT:
         *static_cast<float*>(m_pVariable) = static_cast<float>(numtext::ParseDouble(value));
         break;
     case INI_INT4:
-        ReadIntList(value, static_cast<int32_t*>(m_pVariable), 4);
+        ReadWholeInts(value, static_cast<int32_t*>(m_pVariable), 4, std::numeric_limits<int32_t>::min(),
+                      std::numeric_limits<int32_t>::max(), "is not four whole numbers from -2147483648 to 2147483647");
         break;
     case INI_STRING:
         *static_cast<CStr*>(m_pVariable) = value;
         break;
     case INI_COLOR: {
         int32_t rgb[3];
-        ReadIntList(value, rgb, 3);
+        ReadWholeInts(value, rgb, 3, 0, 255, "is not three whole numbers from 0 to 255");
         CColor24* color = static_cast<CColor24*>(m_pVariable);
-        color->red = static_cast<unsigned char>(rgb[0] & 0xFF);
-        color->green = static_cast<unsigned char>(rgb[1] & 0xFF);
-        color->blue = static_cast<unsigned char>(rgb[2] & 0xFF);
+        color->red = static_cast<unsigned char>(rgb[0]);
+        color->green = static_cast<unsigned char>(rgb[1]);
+        color->blue = static_cast<unsigned char>(rgb[2]);
         break;
     }
     case INI_MATRIX: {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 
 #include "foundation/CStr.h"
 
@@ -20,6 +21,14 @@ enum IniItemType : int
     INI_MATRIX = 6,  // 16 floats in OpenGL order, written row by row as "%f "
     INI_VEC3 = 7,    // three floats (Vec3), "%f %f %f"
     INI_OBJECT = 8,  // a CIniObject with a text form of its own
+};
+
+// Thrown by CIniItem::Read for a value text that its type cannot hold; the variable is left
+// as it was. what() tells what the value should be, as in "is not a whole number".
+class CIniValueError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // An object that reads and writes its own value text (type INI_OBJECT).
@@ -52,7 +61,11 @@ public:
     void* GetVariable() const { return m_pVariable; }
 
     // Parses the value that starts valueOffset characters into the given line and
-    // stores it into the variable; always 1.
+    // stores it into the variable; 1. An integer is taken only where the value is one
+    // whole decimal number (an optional sign and digits, within 32 bits, nothing before or
+    // after); a list of integers only where it is all its numbers, parted by blanks or
+    // tabs, and a colour's numbers only from 0 to 255. Any other text throws
+    // CIniValueError and changes nothing.
     virtual int Read(CStrList& lines, int line, int valueOffset);
 
     // Writes the item line: the key, "=", the value and a line end. 1, or 0 when the

@@ -17,7 +17,7 @@ CIniItem* CIniPartition::AddItem(const char* key, CIniObject* object)
     return AddItem(key, static_cast<void*>(object), INI_OBJECT);
 }
 
-int CIniPartition::Read(CStrList& lines, int first, int end)
+int CIniPartition::Read(CStrList& lines, int first, int end, std::vector<CIniRefusal>* refused)
 {
     if (first < 0)
         first = 0;
@@ -33,10 +33,15 @@ int CIniPartition::Read(CStrList& lines, int first, int end)
             const char* name = item->GetName();
             if (std::strlen(name) != keyLen || !AsciiEqualNoCase(name, text, keyLen))
                 continue;
+            // A value that its reader rejects leaves that one line unread.
             try {
                 item->Read(lines, i, valueOffset);
+            } catch (const CIniValueError& e) {
+                if (refused)
+                    refused->push_back({name, e.what()});
             } catch (...) {
-                // A value that its reader rejects leaves that one line unread.
+                if (refused)
+                    refused->push_back({name, "could not be read"});
             }
             break;
         }

@@ -2,12 +2,22 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "foundation/CIniItem.h"
 #include "foundation/CPtrArr.h"
 #include "foundation/CStr.h"
 
 class CStrList;
+
+// A line whose item could not read its value, so that the line was left unread: the
+// item's key as bound, and what was wrong with the value ("is not a whole number ...").
+struct CIniRefusal
+{
+    std::string key;
+    std::string why;
+};
 
 class CIniPartition
 {
@@ -31,8 +41,9 @@ public:
 
     // Reads lines first to end - 1: the key is the text before the first "=" (the whole
     // line when there is none), matched against the items without regard to ASCII case;
-    // the first matching item parses the rest. Always 1.
-    int Read(CStrList& lines, int first, int end);
+    // the first matching item parses the rest. A line whose item fails to read it (throws)
+    // is left unread, and is added to refused when that is given. Always 1.
+    int Read(CStrList& lines, int first, int end, std::vector<CIniRefusal>* refused = nullptr);
 
     // Writes the section head ("\n[name]\n") and every item line. 1, or 0 when a write
     // failed.

@@ -85,8 +85,9 @@ bool CScene::Init()
     ResetCamera();
     m_strGameFile = "";
 
-    // The settings file: keys that are missing keep their defaults, keys whose values are
-    // out of range go back to them.
+    // The settings file: keys that are missing, or whose values the store could not read
+    // (an integer that is not a whole number, say), keep their defaults; keys whose values
+    // are out of range go back to them.
     SceneSettingsValues defaults;
     CopySceneSettings(*this, defaults);
     m_Settings.SetFileName(m_SettingsPath.c_str());

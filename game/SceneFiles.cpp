@@ -174,7 +174,14 @@ bool CScene::OpenGame(const char* pszPath)
     m_GameFile.SetFileName(pszPath);
     m_GameFile.LoadLines(lines);
 
-    std::string strWhy = CheckSceneSettings(m_GameSettings);
+    // A value its item could not read is damage too, whatever the later lines say.
+    std::string strWhy;
+    if (!m_GameFile.GetRefusals().empty()) {
+        const CIniRefusal& refusal = m_GameFile.GetRefusals().front();
+        strWhy = "the value of \"" + refusal.key + "\" " + refusal.why;
+    }
+    if (strWhy.empty())
+        strWhy = CheckSceneSettings(m_GameSettings);
     if (strWhy.empty() && m_GameBoard.m_bRead) {
         strWhy = m_GameBoard.m_strDamage;
         if (strWhy.empty())

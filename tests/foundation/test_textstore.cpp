@@ -114,17 +114,17 @@ TEST_F(TextStoreRead, ValuesByType)
     const float inf = std::numeric_limits<float>::infinity();
     const ValueCase cases[] = {
         {"Music=42", [](const Settings& v) { EXPECT_EQ(v.music, 42); }},
-        {"Music=  -7x", [](const Settings& v) { EXPECT_EQ(v.music, -7); }},
-        {"Music=abc", [](const Settings& v) { EXPECT_EQ(v.music, 0); }},
-        {"Music=99999999999", [](const Settings& v) { EXPECT_EQ(v.music, INT32_MAX); }},
-        {"Music=-99999999999", [](const Settings& v) { EXPECT_EQ(v.music, INT32_MIN); }},
+        {"Music=+007", [](const Settings& v) { EXPECT_EQ(v.music, 7); }},
+        {"Music=2147483647", [](const Settings& v) { EXPECT_EQ(v.music, INT32_MAX); }},
+        {"Music=-2147483648", [](const Settings& v) { EXPECT_EQ(v.music, INT32_MIN); }},
         {"Speed=1.25", [](const Settings& v) { EXPECT_EQ(v.speed, 1.25f); }},
         {"Speed=1,5", [](const Settings& v) { EXPECT_EQ(v.speed, 1.0f); }},
         {"Speed=x", [](const Settings& v) { EXPECT_EQ(v.speed, 0.0f); }},
         {"Speed=1e999", [inf](const Settings& v) { EXPECT_EQ(v.speed, inf); }},
-        {"Four=1 2", [](const Settings& v) { EXPECT_EQ(v.four[0] * 1000 + v.four[1] * 100 + v.four[2] * 10 + v.four[3], 1200); }},
-        {"Four=1\t2  3 4", [](const Settings& v) { EXPECT_EQ(v.four[0] * 1000 + v.four[1] * 100 + v.four[2] * 10 + v.four[3], 1234); }},
-        {"Four=99999999999 -99999999999 x 4", [](const Settings& v) {
+        {"Four=1\t2  3 -4", [](const Settings& v) {
+             EXPECT_EQ(v.four[0] * 1000 + v.four[1] * 100 + v.four[2] * 10 + v.four[3], 1226);
+         }},
+        {"Four=2147483647 -2147483648 0 4", [](const Settings& v) {
              EXPECT_EQ(v.four[0], INT32_MAX);
              EXPECT_EQ(v.four[1], INT32_MIN);
              EXPECT_EQ(v.four[2], 0);
@@ -134,17 +134,6 @@ TEST_F(TextStoreRead, ValuesByType)
              EXPECT_EQ(v.background.red + v.background.green, 0);
              EXPECT_EQ(v.background.blue, 255);
          }},
-        {"m_cBackground=256 -1 511", [](const Settings& v) {
-             EXPECT_EQ(v.background.red, 0);
-             EXPECT_EQ(v.background.green, 255);
-             EXPECT_EQ(v.background.blue, 255);
-         }},
-        {"m_cBackground=1 2", [](const Settings& v) {
-             EXPECT_EQ(v.background.red, 1);
-             EXPECT_EQ(v.background.green, 2);
-             EXPECT_EQ(v.background.blue, 0);
-         }},
-        {"m_cBackground=99999999999 0 0", [](const Settings& v) { EXPECT_EQ(v.background.red, 255); }},
         {"Eye=1 2 3", [](const Settings& v) { EXPECT_EQ(v.eye.x + 10 * v.eye.y + 100 * v.eye.z, 321.0f); }},
         {"Eye= 1 2 3", [](const Settings& v) { EXPECT_EQ(v.eye.x + 10 * v.eye.y + 100 * v.eye.z, 210.0f); }},
         {"Eye=1  2 3", [](const Settings& v) { EXPECT_EQ(v.eye.x + 10 * v.eye.y + 100 * v.eye.z, 201.0f); }},
@@ -162,6 +151,63 @@ TEST_F(TextStoreRead, ValuesByType)
         SCOPED_TRACE(c.line);
         c.check(s);
     }
+}
+
+// An integer value is taken only where it is a whole number, a list only where it is all
+// its numbers: anything else leaves the line unread, and the store names its key.
+TEST_F(TextStoreRead, IntegersAreTakenOnlyAsWholeNumbers)
+{
+    const char* const notAnInt[] = {
+        "xyz", "3abc", "", " ", "+", "-", "1.5", "99999999999", "-2147483649", " 3", "3 4", "0x1F", "+-1",
+        "\x01\xfe\x80", "3\x7f",
+    };
+    const char* const notFour[] = {
+        "1 2 3", "1 2 3 4 5", " 1 2 3 4", "1 2 x 4", "1 2 3 4x", "1,2,3,4", "1 2 3 99999999999", "",
+    };
+    const char* const notAColour[] = {
+        "0 0", "0 0 255 0", "256 0 0", "-1 0 0", "0 0 255x", "0 0 2.5", " 0 0 255", "0\x01 0 255", "",
+    };
+    struct Item
+    {
+        const char* key;
+        const char* const* texts;
+        size_t count;
+    } items[] = {
+        {"Music", notAnInt, std::size(notAnInt)},
+        {"Four", notFour, std::size(notFour)},
+        {"m_cBackground", notAColour, std::size(notAColour)},
+    };
+    for (const Item& item : items) {
+        for (size_t i = 0; i < item.count; ++i) {
+            const std::string line = std::string(item.key) + "=" + item.texts[i];
+            SCOPED_TRACE(line);
+            // The line before and the line after still read.
+            ASSERT_EQ(LoadText("[Settings]\nSpeed=2\n" + line + "\nNickname=after\n"), 1);
+            EXPECT_EQ(s.music, -1);
+            EXPECT_EQ(s.four[0] + s.four[1] + s.four[2] + s.four[3], -4);
+            EXPECT_EQ(s.background.red + s.background.green + s.background.blue, 27);
+            EXPECT_EQ(s.speed, 2.0f);
+            EXPECT_STREQ(s.nickname.c_str(), "after");
+            ASSERT_EQ(store.GetRefusals().size(), 1u);
+            EXPECT_EQ(store.GetRefusals()[0].key, item.key);
+            EXPECT_EQ(store.GetRefusals()[0].why.rfind("is not ", 0), 0u) << store.GetRefusals()[0].why;
+        }
+    }
+
+    // Refusals come in the order of the file, the key as bound; a good line of the key still
+    // reads before or after a refused one; the next load starts afresh.
+    ASSERT_EQ(LoadText("[Settings]\nMUSIC=5\nmusic=5x\n[Board]\nFigures=throw\n[Settings]\nm_cbackground=1 2 300\n"), 1);
+    EXPECT_EQ(s.music, 5);
+    ASSERT_EQ(store.GetRefusals().size(), 3u);
+    EXPECT_EQ(store.GetRefusals()[0].key, "Music");
+    EXPECT_EQ(store.GetRefusals()[0].why, "is not a whole number from -2147483648 to 2147483647");
+    EXPECT_EQ(store.GetRefusals()[1].key, "Figures");
+    EXPECT_EQ(store.GetRefusals()[1].why, "could not be read");
+    EXPECT_EQ(store.GetRefusals()[2].key, "m_cBackground");
+    EXPECT_EQ(store.GetRefusals()[2].why, "is not three whole numbers from 0 to 255");
+    ASSERT_EQ(LoadText("[Settings]\nMusic=6\n"), 1);
+    EXPECT_EQ(s.music, 6);
+    EXPECT_TRUE(store.GetRefusals().empty());
 }
 
 TEST_F(TextStoreRead, MatrixIsReadRowByRow)
