@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -122,6 +123,22 @@ std::string Trimmed(std::string s)
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n'))
         s.pop_back();
     return s;
+}
+
+const std::vector<std::string> kNotWholeNumbers = {
+    "xyz", "3abc", "", " \t ", "+", "-", "1.5", "99999999999", "-2147483649", " 1", "1 1", "0x1", "+-1",
+    "\x01\x02\xfe\xff", "1\x7f",
+};
+
+std::vector<uint32_t> TestSeeds()
+{
+    std::vector<uint32_t> seeds = {1, 2, 3, 4, 5, 6};
+    if (const char* pszCount = std::getenv("KC_SEEDS"); pszCount && std::atoi(pszCount) > 0) {
+        seeds.clear();
+        for (int i = 1; i <= std::atoi(pszCount); ++i)
+            seeds.push_back(static_cast<uint32_t>(i));
+    }
+    return seeds;
 }
 
 std::string SettingsText(CScene& scene, const ScratchDir& dir)

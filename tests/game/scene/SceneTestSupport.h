@@ -115,6 +115,12 @@ std::string Replace(std::string text, const std::string& from, const std::string
 // line end) cut.
 std::string Trimmed(std::string s);
 
+// Texts that are no whole number for an integer setting: the value of "Game Level=xyz".
+extern const std::vector<std::string> kNotWholeNumbers;
+
+// The seeds of a seeded random test: a fixed few, or 1 to N when KC_SEEDS=N is set.
+std::vector<uint32_t> TestSeeds();
+
 // The 27 settings of a scene as the text store writes them (through a file in dir).
 std::string SettingsText(CScene& scene, const ScratchDir& dir);
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -34,18 +33,6 @@ std::string WithValue(const std::string& file, const std::string& value)
 }
 
 // ---- random damage ------------------------------------------------------------------
-
-// The seeds of the random damage test: a fixed few, or 1 to KC_SEEDS.
-std::vector<uint32_t> Seeds()
-{
-    std::vector<uint32_t> seeds = {1, 2, 3, 4, 5, 6};
-    if (const char* pszCount = std::getenv("KC_SEEDS"); pszCount && std::atoi(pszCount) > 0) {
-        seeds.clear();
-        for (int i = 1; i <= std::atoi(pszCount); ++i)
-            seeds.push_back(static_cast<uint32_t>(i));
-    }
-    return seeds;
-}
 
 struct Span
 {
@@ -442,7 +429,7 @@ TEST_F(DamagedFigures, RandomDamageIsRefusedOrOpensWithWhatTheValueHolds)
     CScene& s = GameInPlaceScene();
     int nRefused = 0;
     int nOpened = 0;
-    for (const uint32_t seed : Seeds()) {
+    for (const uint32_t seed : TestSeeds()) {
         std::printf("[ seed     ] %u\n", seed);
         std::mt19937 rng(seed);
         for (int round = 0; round < 30; ++round) {

@@ -290,6 +290,59 @@ TEST_F(SceneFiles, RefusedFilesChangeNothing)
     EXPECT_TRUE(s.OpenGame(good.c_str()));
 }
 
+TEST_F(SceneFiles, IntegersThatAreNotWholeNumbersAreRefusedNamingTheKey)
+{
+    CScene& s = m_rig.Make();
+    s.m_nGameLevel = 2;
+    const std::string good = m_dir.Path("good.chr");
+    ASSERT_TRUE(s.SaveGame(good.c_str()));
+    const std::string text = ReadWholeFile(good);
+    ASSERT_TRUE(PlayAnyMove(s));
+    s.m_nGameLevel = 1;
+    s.m_strGameFile = "current.chr";
+    m_rig.m_ui.m_titles.clear();
+
+    const struct
+    {
+        const char* key;
+        const char* value;  // as written
+        const char* rest;   // what stays of it after its first number
+        const char* why;
+    } keys[] = {
+        {"Game Level", "2", "", "is not a whole number"},
+        {"Sound Effects", "1", "", "is not a whole number"},
+        {"m_b3DRich", "0", "", "is not a whole number"},
+        {"m_cBackground", "0 0 255", " 0 255", "is not three whole numbers from 0 to 255"},
+    };
+    for (const auto& k : keys) {
+        for (const std::string& bad : kNotWholeNumbers) {
+            const std::string key = k.key;
+            const std::string damaged = Replace(text, "\n" + key + "=" + k.value + "\n", "\n" + key + "=" + bad + k.rest + "\n");
+            const std::string trace = std::string(k.key) + " \"" + bad + "\"";
+            const std::string path = m_dir.Write("damaged.chr", damaged);
+            const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);
+            const size_t nMessages = m_rig.m_ui.m_messages.size();
+
+            EXPECT_FALSE(s.OpenGame(path.c_str())) << trace;
+            ASSERT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1) << trace;
+            const std::string start =
+                "The game \"" + path + "\" cannot be opened: the value of \"" + k.key + "\" " + k.why;
+            EXPECT_EQ(m_rig.m_ui.m_messages.back().rfind(start, 0), 0u) << trace << ": " << m_rig.m_ui.m_messages.back();
+            EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << trace;
+        }
+    }
+    // A later good line of the key does not mend the file; out of range is refused as before;
+    // the file as written opens.
+    m_dir.Write("twice.chr", Replace(text, "Game Level=2\n", "Game Level=2x\nGame Level=2\n"));
+    EXPECT_FALSE(s.OpenGame(m_dir.Path("twice.chr").c_str()));
+    EXPECT_NE(m_rig.m_ui.m_messages.back().find("the value of \"Game Level\" is not"), std::string::npos);
+    m_dir.Write("level.chr", Replace(text, "Game Level=2", "Game Level=-6"));
+    EXPECT_FALSE(s.OpenGame(m_dir.Path("level.chr").c_str()));
+    EXPECT_NE(m_rig.m_ui.m_messages.back().find("the game level is not between -5 and 5"), std::string::npos);
+    ASSERT_TRUE(s.OpenGame(good.c_str()));
+    EXPECT_EQ(s.m_nGameLevel, 2);
+}
+
 TEST_F(SceneFiles, ValuesWithDataLeftOverAreRefusedNamingTheKey)
 {
     // A two-player game of two moves: three history steps and two move-list lines.

@@ -195,6 +195,53 @@ TEST_F(SceneStartup, FloatsThatAreNotFiniteOrTooLargeFallBackToTheirDefaults)
     EXPECT_TRUE(IsBlackView(s.m_mtBoard));
 }
 
+TEST_F(SceneStartup, IntegersThatAreNotWholeNumbersFallBackToTheirDefaults)
+{
+    // A settings file of values other than the defaults, as the program wrote it.
+    CScene& a = m_rig.Make();
+    a.m_nGameLevel = 3;
+    a.m_nPlayerMode = 1;
+    a.m_bMusic = 0;
+    a.m_nSkyNumber = 4;
+    a.m_cBackground = CColor24(10, 20, 30);
+    a.m_bMirror = 0;
+    m_rig.Destroy();
+    const std::string text = m_dir.Read("KreloCheckers.INI");
+
+    for (const std::string& bad : kNotWholeNumbers) {
+        SCOPED_TRACE("\"" + bad + "\"");
+        std::string damaged = Replace(text, "Game Level=3\n", "Game Level=" + bad + "\n");
+        damaged = Replace(damaged, "Player Mode=1\n", "Player Mode=" + bad + "\n");
+        damaged = Replace(damaged, "Music=0\n", "Music=" + bad + "\n");
+        damaged = Replace(damaged, "Sky Number=4\n", "Sky Number=" + bad + "\n");
+        damaged = Replace(damaged, "m_cBackground=10 20 30\n", "m_cBackground=" + bad + " 20 30\n");
+        m_dir.Write("KreloCheckers.INI", damaged);
+        CScene& s = m_rig.Make();
+        EXPECT_EQ(s.m_nGameLevel, 0);
+        EXPECT_EQ(s.m_nPlayerMode, 0);
+        EXPECT_EQ(s.m_bMusic, 1);
+        EXPECT_EQ(s.m_nSkyNumber, 0);
+        EXPECT_EQ(s.m_cBackground.red + s.m_cBackground.green, 0);
+        EXPECT_EQ(s.m_cBackground.blue, 255);
+        EXPECT_EQ(s.m_bMirror, 0);  // the keys around them still read
+        EXPECT_TRUE(m_rig.m_ui.m_messages.empty());
+        m_rig.Destroy();
+    }
+    // Colours beyond a byte are no colour either; the file as written reads back.
+    for (const char* colour : {"256 0 0", "0 -1 0", "0 0 511", "0 0", "0 0 255 0"}) {
+        m_dir.Write("KreloCheckers.INI", Replace(text, "m_cBackground=10 20 30", std::string("m_cBackground=") + colour));
+        EXPECT_EQ(m_rig.Make().m_cBackground.blue, 255) << colour;
+        m_rig.Destroy();
+    }
+    m_dir.Write("KreloCheckers.INI", text);
+    CScene& s = m_rig.Make();
+    EXPECT_EQ(s.m_nGameLevel, 3);
+    EXPECT_EQ(s.m_nPlayerMode, 1);
+    EXPECT_EQ(s.m_bMusic, 0);
+    EXPECT_EQ(s.m_nSkyNumber, 4);
+    EXPECT_EQ(s.m_cBackground.green, 20);
+}
+
 TEST_F(SceneStartup, TheDrawingSideIsSetUpInOrder)
 {
     SceneRig rig(m_dir.Dir(), true);
