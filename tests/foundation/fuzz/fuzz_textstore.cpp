@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the text store's reader, with a schema that holds every item
-// type. Whatever was read must write back and read again to the very same text.
+// type. Whatever was read must write back and read again to the very same text, with no
+// value refused on the second reading.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Schema second;
     if (LoadFrom(second.store, text1) != 1)
         std::abort();
+    if (!second.store.GetRefusals().empty()) {
+        std::fprintf(stderr, "the written value of \"%s\" %s:\n%s\n", second.store.GetRefusals()[0].key.c_str(),
+                     second.store.GetRefusals()[0].why.c_str(), text1.c_str());
+        std::abort();
+    }
     const std::string text2 = WriteAll(second.store);
     if (text1 != text2) {
         std::fprintf(stderr, "written text changed on a second round:\n%s\n---\n%s\n", text1.c_str(), text2.c_str());
