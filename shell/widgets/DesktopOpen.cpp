@@ -33,10 +33,24 @@ void OpenOrSay(const std::string& target, const std::vector<std::string>& fallba
     ShellOpen(target, fallbacks, std::move(told));
 }
 
-wxString NoHelpViewerMessage(const std::filesystem::path& file)
+// The fallbacks tried, as "a, b".
+wxString ProgramNames(const std::vector<std::string>& tried)
 {
-    return wxString::Format("Cannot open the help file \"%s\": no help viewer was found.",
-                            wxString::FromUTF8(file.string()));
+    wxString names;
+    for (const std::string& name : tried)
+        names += (names.empty() ? "" : ", ") + wxString::FromUTF8(name);
+    return names;
+}
+
+// No help viewer at all, or viewers that ran and failed: then the file is there to open by hand.
+wxString HelpFailureMessage(const std::filesystem::path& file, const std::vector<std::string>& tried)
+{
+    const wxString name = wxString::FromUTF8(file.string());
+    if (tried.empty())
+        return wxString::Format("Cannot open the help file \"%s\": no help viewer was found.", name);
+    return wxString::Format("Cannot open the help file \"%s\": the help viewers tried (%s) could not open it. "
+                            "Please open the file in a help viewer by hand.",
+                            name, ProgramNames(tried));
 }
 
 // No browser at all, or browsers that ran and failed: then the address is there to open by hand.
@@ -44,20 +58,17 @@ wxString BrowserFailureMessage(const wxString& address, const std::vector<std::s
 {
     if (tried.empty())
         return wxString::Format("Cannot open \"%s\": no web browser was found.", address);
-    wxString names;
-    for (const std::string& name : tried)
-        names += (names.empty() ? "" : ", ") + wxString::FromUTF8(name);
     return wxString::Format("Cannot open \"%s\": the web browsers tried (%s) could not open it. "
                             "Please open the address in a web browser by hand.",
-                            address, names);
+                            address, ProgramNames(tried));
 }
 
 } // namespace
 
 void OpenHelpFile(const std::filesystem::path& file, wxWindow* parent)
 {
-    const wxString message = NoHelpViewerMessage(file);
-    OpenOrSay(file.string(), kHelpViewers, [message](const std::vector<std::string>&) { return message; }, parent, {});
+    auto message = [file](const std::vector<std::string>& tried) { return HelpFailureMessage(file, tried); };
+    OpenOrSay(file.string(), kHelpViewers, message, parent, {});
 }
 
 void OpenAddress(const wxString& address, wxWindow* parent, std::function<void(bool opened)> done)

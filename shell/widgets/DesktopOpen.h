@@ -1,8 +1,8 @@
 // Help files and link targets opened with the desktop. A help file opens with the desktop's
 // default application, else with the help viewer found on PATH; an address with the default
 // application, else a web browser found on PATH. When nothing opened it a message names the
-// file or address and says what was missing, or, for an address, which web browsers were
-// tried and could not open it, so that the user can open it by hand.
+// file or address and says that no help viewer or web browser was found, or which of them
+// were tried and could not open it, so that the user can open it by hand.
 #pragma once
 
 #include <filesystem>

@@ -88,10 +88,15 @@ TEST_F(HelpTest, HelpIndexOpensWithTheDesktopElseTheViewerElseAMessageNamesTheFi
             EXPECT_EQ(programs.Arguments(c.opens), std::vector<std::string>{help});
             EXPECT_TRUE(Messages().empty());
         } else {
+            // The message names the file, and the viewer when it was there and failed.
+            const bool tried = c.viewer >= 0 || c.viewer == kNoInterpreter;
+            const std::string expected =
+                "Cannot open the help file \"" + help + "\": " +
+                (tried ? "the help viewers tried (xchm) could not open it. Please open the file in a help viewer by hand."
+                       : "no help viewer was found.");
             const std::vector<std::string> texts = Messages();
             ASSERT_EQ(texts.size(), 1u);
-            EXPECT_NE(texts[0].find("\"" + help + "\""), std::string::npos) << texts[0];
-            EXPECT_NE(texts[0].find("no help viewer was found"), std::string::npos) << texts[0];
+            EXPECT_EQ(texts[0], expected);
             EXPECT_EQ(m_dialogs->m_shown[0].caption, "Krelo Checkers");
             EXPECT_EQ(m_dialogs->m_shown[0].parent, Frame());
         }
