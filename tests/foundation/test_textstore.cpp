@@ -196,7 +196,9 @@ TEST_F(TextStoreRead, IntegersAreTakenOnlyAsWholeNumbers)
 
     // Refusals come in the order of the file, the key as bound; a good line of the key still
     // reads before or after a refused one; the next load starts afresh.
-    ASSERT_EQ(LoadText("[Settings]\nMUSIC=5\nmusic=5x\n[Board]\nFigures=throw\n[Settings]\nm_cbackground=1 2 300\n"), 1);
+    ASSERT_EQ(LoadText("[Settings]\nMUSIC=5\nmusic=5x\n[Board]\nFigures=throw\n"
+                       "[Settings]\nm_cbackground=1 2 300\n"),
+              1);
     EXPECT_EQ(s.music, 5);
     ASSERT_EQ(store.GetRefusals().size(), 3u);
     EXPECT_EQ(store.GetRefusals()[0].key, "Music");

@@ -317,7 +317,8 @@ TEST_F(SceneFiles, IntegersThatAreNotWholeNumbersAreRefusedNamingTheKey)
     for (const auto& k : keys) {
         for (const std::string& bad : kNotWholeNumbers) {
             const std::string key = k.key;
-            const std::string damaged = Replace(text, "\n" + key + "=" + k.value + "\n", "\n" + key + "=" + bad + k.rest + "\n");
+            const std::string damaged =
+                Replace(text, "\n" + key + "=" + k.value + "\n", "\n" + key + "=" + bad + k.rest + "\n");
             const std::string trace = std::string(k.key) + " \"" + bad + "\"";
             const std::string path = m_dir.Write("damaged.chr", damaged);
             const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);
@@ -327,7 +328,8 @@ TEST_F(SceneFiles, IntegersThatAreNotWholeNumbersAreRefusedNamingTheKey)
             ASSERT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1) << trace;
             const std::string start =
                 "The game \"" + path + "\" cannot be opened: the value of \"" + k.key + "\" " + k.why;
-            EXPECT_EQ(m_rig.m_ui.m_messages.back().rfind(start, 0), 0u) << trace << ": " << m_rig.m_ui.m_messages.back();
+            const std::string& message = m_rig.m_ui.m_messages.back();
+            EXPECT_EQ(message.rfind(start, 0), 0u) << trace << ": " << message;
             EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << trace;
         }
     }

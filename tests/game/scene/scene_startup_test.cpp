@@ -208,38 +208,37 @@ TEST_F(SceneStartup, IntegersThatAreNotWholeNumbersFallBackToTheirDefaults)
     m_rig.Destroy();
     const std::string text = m_dir.Read("KreloCheckers.INI");
 
+    // The values of those keys, and of one around them that still reads.
+    auto values = [](const CScene& s) {
+        return std::vector<int>{s.m_nGameLevel,      s.m_nPlayerMode,       s.m_bMusic,           s.m_nSkyNumber,
+                                s.m_cBackground.red, s.m_cBackground.green, s.m_cBackground.blue, s.m_bMirror};
+    };
+    const std::vector<int> defaults = {0, 0, 1, 0, 0, 0, 255, 0};
+    // Each written line, and what stays of it after the number that is damaged.
+    const std::pair<const char*, const char*> lines[] = {
+        {"Game Level=3", ""}, {"Player Mode=1", ""}, {"Music=0", ""}, {"Sky Number=4", ""},
+        {"m_cBackground=10 20 30", " 20 30"},
+    };
     for (const std::string& bad : kNotWholeNumbers) {
         SCOPED_TRACE("\"" + bad + "\"");
-        std::string damaged = Replace(text, "Game Level=3\n", "Game Level=" + bad + "\n");
-        damaged = Replace(damaged, "Player Mode=1\n", "Player Mode=" + bad + "\n");
-        damaged = Replace(damaged, "Music=0\n", "Music=" + bad + "\n");
-        damaged = Replace(damaged, "Sky Number=4\n", "Sky Number=" + bad + "\n");
-        damaged = Replace(damaged, "m_cBackground=10 20 30\n", "m_cBackground=" + bad + " 20 30\n");
+        std::string damaged = text;
+        for (const auto& [line, rest] : lines) {
+            const std::string written = line;
+            damaged = Replace(damaged, written + "\n", written.substr(0, written.find('=') + 1) + bad + rest + "\n");
+        }
         m_dir.Write("KreloCheckers.INI", damaged);
-        CScene& s = m_rig.Make();
-        EXPECT_EQ(s.m_nGameLevel, 0);
-        EXPECT_EQ(s.m_nPlayerMode, 0);
-        EXPECT_EQ(s.m_bMusic, 1);
-        EXPECT_EQ(s.m_nSkyNumber, 0);
-        EXPECT_EQ(s.m_cBackground.red + s.m_cBackground.green, 0);
-        EXPECT_EQ(s.m_cBackground.blue, 255);
-        EXPECT_EQ(s.m_bMirror, 0);  // the keys around them still read
+        EXPECT_EQ(values(m_rig.Make()), defaults);
         EXPECT_TRUE(m_rig.m_ui.m_messages.empty());
         m_rig.Destroy();
     }
     // Colours beyond a byte are no colour either; the file as written reads back.
-    for (const char* colour : {"256 0 0", "0 -1 0", "0 0 511", "0 0", "0 0 255 0"}) {
-        m_dir.Write("KreloCheckers.INI", Replace(text, "m_cBackground=10 20 30", std::string("m_cBackground=") + colour));
+    for (const std::string colour : {"256 0 0", "0 -1 0", "0 0 511", "0 0", "0 0 255 0"}) {
+        m_dir.Write("KreloCheckers.INI", Replace(text, "m_cBackground=10 20 30", "m_cBackground=" + colour));
         EXPECT_EQ(m_rig.Make().m_cBackground.blue, 255) << colour;
         m_rig.Destroy();
     }
     m_dir.Write("KreloCheckers.INI", text);
-    CScene& s = m_rig.Make();
-    EXPECT_EQ(s.m_nGameLevel, 3);
-    EXPECT_EQ(s.m_nPlayerMode, 1);
-    EXPECT_EQ(s.m_bMusic, 0);
-    EXPECT_EQ(s.m_nSkyNumber, 4);
-    EXPECT_EQ(s.m_cBackground.green, 20);
+    EXPECT_EQ(values(m_rig.Make()), (std::vector<int>{3, 1, 0, 4, 10, 20, 30, 0}));
 }
 
 TEST_F(SceneStartup, TheDrawingSideIsSetUpInOrder)

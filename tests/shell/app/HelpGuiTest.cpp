@@ -92,7 +92,8 @@ TEST_F(HelpTest, HelpIndexOpensWithTheDesktopElseTheViewerElseAMessageNamesTheFi
             const bool tried = c.viewer >= 0 || c.viewer == kNoInterpreter;
             const std::string expected =
                 "Cannot open the help file \"" + help + "\": " +
-                (tried ? "the help viewers tried (xchm) could not open it. Please open the file in a help viewer by hand."
+                (tried ? "the help viewers tried (xchm) could not open it. "
+                         "Please open the file in a help viewer by hand."
                        : "no help viewer was found.");
             const std::vector<std::string> texts = Messages();
             ASSERT_EQ(texts.size(), 1u);
