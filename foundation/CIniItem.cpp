@@ -1,10 +1,10 @@
 #include "foundation/CIniItem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <string>
 
 #include "foundation/CColor24.h"
 #include "foundation/CStrList.h"
@@ -17,12 +17,13 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// Reads count whole decimal integers, each from min to max: the text begins with the first,
-// the numbers are parted by blanks or tabs, and nothing follows the last. Otherwise throws
-// CIniValueError with what, and out stays as it was.
-void ReadWholeInts(const char* text, int32_t* out, int count, int32_t min, int32_t max, const char* what)
+// Reads the count words of a value: the text begins with the first, the words are parted
+// by blanks or tabs, and nothing follows the last. read(k, word, length) takes the k-th word
+// and tells whether it is what the value holds there. Where a word is not, or the count
+// differs, throws CIniValueError with what.
+template <class ReadWord>
+void ReadWords(const char* text, int count, const char* what, ReadWord read)
 {
-    int32_t numbers[4] = {};
     const char* p = text;
     for (int k = 0; k < count; ++k) {
         if (k > 0) {
@@ -32,31 +33,42 @@ void ReadWholeInts(const char* text, int32_t* out, int count, int32_t min, int32
                 ++p;
         }
         const size_t length = std::strcspn(p, " \t");
-        if (numtext::ReadWholeInt(p, length, &numbers[k]) != numtext::WholeInt::Number || numbers[k] < min ||
-            numbers[k] > max)
+        if (!read(k, p, length))
             throw CIniValueError(what);
         p += length;
     }
     if (*p != '\0')
         throw CIniValueError(what);
+}
+
+// Reads count whole decimal integers, each from min to max, parted as ReadWords says;
+// otherwise throws CIniValueError with what, and out stays as it was.
+void ReadWholeInts(const char* text, int32_t* out, int count, int32_t min, int32_t max, const char* what)
+{
+    int32_t numbers[4] = {};
+    ReadWords(text, count, what, [&](int k, const char* word, size_t length) {
+        return numtext::ReadWholeInt(word, length, &numbers[k]) == numtext::WholeInt::Number &&
+               numbers[k] >= min && numbers[k] <= max;
+    });
     std::copy(numbers, numbers + count, out);
 }
 
-// Reads count floats: every blank ends a number (two blanks read a 0 between them), a
-// tab separates nothing. A missing number reads 0.
-void ReadFloatList(const char* text, float* out, int count)
+// Reads count decimal numbers as floats, parted as ReadWords says; otherwise throws
+// CIniValueError with what, and out stays as it was. A number beyond the range of a float
+// reads as infinite, for the caller's checks of range to refuse.
+void ReadFloats(const char* text, float* out, int count, const char* what)
 {
-    std::string value(text);
-    for (char& c : value)
-        if (c == ' ')
-            c = '\0';
-    const char* p = value.c_str();
-    const char* const end = p + value.size();
-    for (int k = 0; k < count; ++k) {
-        out[k] = p < end ? static_cast<float>(numtext::ParseDouble(p)) : 0.0f;
-        const char* sep = p < end ? static_cast<const char*>(std::memchr(p, '\0', static_cast<size_t>(end - p))) : nullptr;
-        p = sep ? sep + 1 : end;
-    }
+    float numbers[16] = {};
+    ReadWords(text, count, what, [&](int k, const char* word, size_t length) {
+        double value = 0.0;
+        if (!numtext::ReadWholeDecimal(word, length, &value))
+            return false;
+        if (std::fabs(value) > std::numeric_limits<float>::max())
+            value = std::copysign(std::numeric_limits<double>::infinity(), value);
+        numbers[k] = static_cast<float>(value);
+        return true;
+    });
+    std::copy(numbers, numbers + count, out);
 }
 
 // The order in which a matrix is written: row by row of the OpenGL column-major array.
@@ -126,7 +138,7 @@ int CIniItem::Read(CStrList& lines, int line, int valueOffset)
                       std::numeric_limits<int32_t>::max(), "is not a whole number from -2147483648 to 2147483647");
         break;
     case INI_FLOAT:
-        *static_cast<float*>(m_pVariable) = static_cast<float>(numtext::ParseDouble(value));
+        ReadFloats(value, static_cast<float*>(m_pVariable), 1, "is not a number");
         break;
     case INI_INT4:
         ReadWholeInts(value, static_cast<int32_t*>(m_pVariable), 4, std::numeric_limits<int32_t>::min(),
@@ -146,14 +158,14 @@ int CIniItem::Read(CStrList& lines, int line, int valueOffset)
     }
     case INI_MATRIX: {
         float numbers[16];
-        ReadFloatList(value, numbers, 16);
+        ReadFloats(value, numbers, 16, "is not sixteen numbers");
         float* m = static_cast<float*>(m_pVariable);
         for (int k = 0; k < 16; ++k)
             m[kMatrixOrder[k]] = numbers[k];
         break;
     }
     case INI_VEC3:
-        ReadFloatList(value, static_cast<float*>(m_pVariable), 3);
+        ReadFloats(value, static_cast<float*>(m_pVariable), 3, "is not three numbers");
         break;
     case INI_OBJECT:
         static_cast<CIniObject*>(m_pVariable)->ReadValue(value);

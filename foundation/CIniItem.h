@@ -63,9 +63,11 @@ public:
     // Parses the value that starts valueOffset characters into the given line and
     // stores it into the variable; 1. An integer is taken only where the value is one
     // whole decimal number (an optional sign and digits, within 32 bits, nothing before or
-    // after); a list of integers only where it is all its numbers, parted by blanks or
-    // tabs, and a colour's numbers only from 0 to 255. Any other text throws
-    // CIniValueError and changes nothing.
+    // after), and a float only where it is one decimal number as numtext::ReadWholeDecimal
+    // takes it ("1.500000", "-2", "1.5e3"; "inf" and "nan" too, as written for them); a list
+    // only where it is all its numbers, parted by blanks or tabs, and a colour's numbers only
+    // from 0 to 255. Any other text throws CIniValueError and changes nothing. The point is
+    // the decimal separator whatever the locale.
     virtual int Read(CStrList& lines, int line, int valueOffset);
 
     // Writes the item line: the key, "=", the value and a line end. 1, or 0 when the

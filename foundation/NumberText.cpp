@@ -4,6 +4,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <locale.h>
 
 namespace numtext {
@@ -106,16 +108,42 @@ WholeInt ReadWholeInt(const char* s, std::size_t length, int32_t* out)
     return WholeInt::Number;
 }
 
-double ParseDouble(const char* s, const char** end)
+bool ReadWholeDecimal(const char* s, std::size_t length, double* out)
 {
-    char* stop = nullptr;
+    *out = 0.0;
+    std::size_t i = (length > 0 && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
+    const std::string_view rest(s + i, length - i);
+    if (rest != "inf" && rest != "nan") {
+        const auto digits = [&] {
+            const std::size_t first = i;
+            while (i < length && s[i] >= '0' && s[i] <= '9')
+                ++i;
+            return i > first;
+        };
+        if (!digits())
+            return false;
+        if (i < length && s[i] == '.') {
+            ++i;
+            if (!digits())
+                return false;
+        }
+        if (i < length && (s[i] == 'e' || s[i] == 'E')) {
+            ++i;
+            if (i < length && (s[i] == '+' || s[i] == '-'))
+                ++i;
+            if (!digits())
+                return false;
+        }
+        if (i != length)
+            return false;
+    }
+    // The text is now known to be all of one number, which strtod of the C locale reads whole.
     const locale_t loc = CLocale();
-    double v = loc ? strtod_l(s, &stop, loc) : 0.0;
     if (!loc)
-        stop = const_cast<char*>(s);
-    if (end)
-        *end = stop;
-    return v;
+        return false;
+    const std::string text(s, length);
+    *out = strtod_l(text.c_str(), nullptr, loc);
+    return true;
 }
 
 }  // namespace numtext

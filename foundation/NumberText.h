@@ -34,8 +34,12 @@ enum class WholeInt
 // white space either). *out receives its value, 0 unless the result is Number.
 WholeInt ReadWholeInt(const char* s, std::size_t length, int32_t* out);
 
-// Reads a floating-point number the way strtod does in the C locale (leading white
-// space, sign, digits with a point, exponent, inf/nan, hex); 0 when nothing can be read.
-double ParseDouble(const char* s, const char** end = nullptr);
+// Reads the length bytes at s as one decimal number in a form that FormatFloat writes or
+// that a person would type for one: an optional sign, digits, optionally a point and more
+// digits, optionally an exponent ("e" or "E", an optional sign, digits); or "inf" or "nan"
+// with an optional sign, as FormatFloat writes the special values. Nothing before or after it
+// (no white space either), no hexadecimal, no comma. true with its value in *out (infinite
+// beyond the range of a double); false with *out 0 for any other text.
+bool ReadWholeDecimal(const char* s, std::size_t length, double* out);
 
 }  // namespace numtext

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -135,21 +136,98 @@ TEST(NumberText, WholeIntIsOneNumberAndNothingElse)
     EXPECT_EQ(value, 12);
 }
 
-TEST(NumberText, ParseDoubleIsStrtodOfTheCLocale)
+// Every text that FormatFloat writes is taken, and reads as it always read, the special
+// values included.
+TEST(NumberText, WholeDecimalReadsBackWhatFormatFloatWrites)
 {
-    const char* texts[] = {"1.5",  "  -2.25e3", "abc", "", ".5", "1e999", "-1e999", "1e-999",
-                           "inf",  "-nan",      "0x10", "1,5", "3.", "+7.125x"};
-    for (const char* t : texts) {
-        const char* end = nullptr;
-        char* ref = nullptr;
-        const double expect = std::strtod(t, &ref);  // this process stays in the C locale
-        const double got = numtext::ParseDouble(t, &end);
-        if (std::isnan(expect))
-            EXPECT_TRUE(std::isnan(got)) << t;
-        else
-            EXPECT_EQ(got, expect) << t;
-        EXPECT_EQ(end, ref) << t;
+    const float fixed[] = {0.0f, -0.0f, 1.5f, -1000.0f, 3.4028235e38f, -3.4028235e38f, 1.4e-45f, 16777217.0f,
+                           std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                           std::nanf(""), -std::nanf("")};
+    std::vector<float> values(std::begin(fixed), std::end(fixed));
+    std::mt19937 rng(4321);
+    std::uniform_int_distribution<uint32_t> bits;
+    for (int i = 0; i < 20000; ++i) {
+        const uint32_t u = bits(rng);
+        float f;
+        std::memcpy(&f, &u, sizeof f);
+        values.push_back(f);
     }
+    for (float f : values) {
+        const std::string text = Format(f);
+        double value = 0.0;
+        ASSERT_TRUE(numtext::ReadWholeDecimal(text.data(), text.size(), &value)) << text;
+        ASSERT_EQ(std::signbit(value), std::signbit(f)) << text;
+        if (std::isnan(f)) {
+            EXPECT_TRUE(std::isnan(value)) << text;
+            continue;
+        }
+        // As strtod of the C locale has always read it (this process stays in the C locale).
+        ASSERT_EQ(value, std::strtod(text.c_str(), nullptr)) << text;
+    }
+}
+
+struct DecimalCase
+{
+    std::string text;
+    bool number;
+    double value;
+};
+
+TEST(NumberText, WholeDecimalTakesOnlyOneNumber)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const DecimalCase cases[] = {
+        {"1.500000", true, 1.5},
+        {"-2", true, -2.0},
+        {"+7.125", true, 7.125},
+        {"007.50", true, 7.5},
+        {"1.5e3", true, 1500.0},
+        {"-25E-1", true, -2.5},
+        {"1e+2", true, 100.0},
+        {"1e999", true, inf},
+        {"-1e999", true, -inf},
+        {"1e-999", true, 0.0},
+        {"-inf", true, -inf},
+        {"+inf", true, inf},
+        {"", false, 0},
+        {"-", false, 0},
+        {"x", false, 0},
+        {"1.5abc", false, 0},
+        {"1,5", false, 0},
+        {".5", false, 0},
+        {"3.", false, 0},
+        {"1e", false, 0},
+        {"1e+", false, 0},
+        {"1.e5", false, 0},
+        {"e5", false, 0},
+        {"0x10", false, 0},
+        {"--1", false, 0},
+        {"+-1", false, 0},
+        {" 1", false, 0},
+        {"1 ", false, 0},
+        {"1\t", false, 0},
+        {"1.5.5", false, 0},
+        {"INF", false, 0},
+        {"infinity", false, 0},
+        {"Nan", false, 0},
+        {"nan(1)", false, 0},
+        {"-infx", false, 0},
+        {std::string("4\0", 2), false, 0},
+        {"\xff\x01", false, 0},
+        {"1\xc2\xa0", false, 0},
+    };
+    for (const DecimalCase& c : cases) {
+        double value = 12345.0;
+        EXPECT_EQ(numtext::ReadWholeDecimal(c.text.data(), c.text.size(), &value), c.number) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+    }
+    double value = 0.0;
+    EXPECT_TRUE(numtext::ReadWholeDecimal("nan", 3, &value));
+    EXPECT_TRUE(std::isnan(value));
+    // Only the given bytes count: "2.5" of "2.5x", "2." of "2.5" is no number.
+    EXPECT_TRUE(numtext::ReadWholeDecimal("2.5x", 3, &value));
+    EXPECT_EQ(value, 2.5);
+    EXPECT_FALSE(numtext::ReadWholeDecimal("2.5", 2, &value));
 }
 
 }  // namespace

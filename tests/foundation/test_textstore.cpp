@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <functional>
 #include <limits>
 #include <string>
@@ -118,9 +120,10 @@ TEST_F(TextStoreRead, ValuesByType)
         {"Music=2147483647", [](const Settings& v) { EXPECT_EQ(v.music, INT32_MAX); }},
         {"Music=-2147483648", [](const Settings& v) { EXPECT_EQ(v.music, INT32_MIN); }},
         {"Speed=1.25", [](const Settings& v) { EXPECT_EQ(v.speed, 1.25f); }},
-        {"Speed=1,5", [](const Settings& v) { EXPECT_EQ(v.speed, 1.0f); }},
-        {"Speed=x", [](const Settings& v) { EXPECT_EQ(v.speed, 0.0f); }},
+        {"Speed=-2", [](const Settings& v) { EXPECT_EQ(v.speed, -2.0f); }},
         {"Speed=1e999", [inf](const Settings& v) { EXPECT_EQ(v.speed, inf); }},
+        {"Speed=-3.5e38", [inf](const Settings& v) { EXPECT_EQ(v.speed, -inf); }},
+        {"Speed=nan", [](const Settings& v) { EXPECT_TRUE(std::isnan(v.speed)); }},
         {"Four=1\t2  3 -4", [](const Settings& v) {
              EXPECT_EQ(v.four[0] * 1000 + v.four[1] * 100 + v.four[2] * 10 + v.four[3], 1226);
          }},
@@ -135,13 +138,15 @@ TEST_F(TextStoreRead, ValuesByType)
              EXPECT_EQ(v.background.blue, 255);
          }},
         {"Eye=1 2 3", [](const Settings& v) { EXPECT_EQ(v.eye.x + 10 * v.eye.y + 100 * v.eye.z, 321.0f); }},
-        {"Eye= 1 2 3", [](const Settings& v) { EXPECT_EQ(v.eye.x + 10 * v.eye.y + 100 * v.eye.z, 210.0f); }},
-        {"Eye=1  2 3", [](const Settings& v) { EXPECT_EQ(v.eye.x + 10 * v.eye.y + 100 * v.eye.z, 201.0f); }},
-        {"Eye=1\t2 3", [](const Settings& v) { EXPECT_EQ(v.eye.x + 10 * v.eye.y + 100 * v.eye.z, 31.0f); }},
-        {"Eye=1.5e1 -2", [](const Settings& v) {
+        {"Eye=1  2\t \t3", [](const Settings& v) { EXPECT_EQ(v.eye.x + 10 * v.eye.y + 100 * v.eye.z, 321.0f); }},
+        {"Eye=1.5e1 -2.000000 +0.25", [](const Settings& v) {
              EXPECT_EQ(v.eye.x, 15.0f);
              EXPECT_EQ(v.eye.y, -2.0f);
-             EXPECT_EQ(v.eye.z, 0.0f);
+             EXPECT_EQ(v.eye.z, 0.25f);
+         }},
+        {"Eye=-inf 0.000000 -nan", [inf](const Settings& v) {
+             EXPECT_EQ(v.eye.x, -inf);
+             EXPECT_TRUE(std::isnan(v.eye.z));
          }},
         {"Unknown=5", [](const Settings& v) { EXPECT_EQ(v.unknown, -1); }},
         {"Odd=5", [](const Settings& v) { EXPECT_EQ(v.odd, -1); }},
@@ -153,9 +158,10 @@ TEST_F(TextStoreRead, ValuesByType)
     }
 }
 
-// An integer value is taken only where it is a whole number, a list only where it is all
-// its numbers: anything else leaves the line unread, and the store names its key.
-TEST_F(TextStoreRead, IntegersAreTakenOnlyAsWholeNumbers)
+// An integer value is taken only where it is a whole number, a float only where it is a
+// decimal number, a list only where it is all its numbers: anything else leaves the line
+// unread, and the store names its key.
+TEST_F(TextStoreRead, NumbersAreTakenOnlyWhole)
 {
     const char* const notAnInt[] = {
         "xyz", "3abc", "", " ", "+", "-", "1.5", "99999999999", "-2147483649", " 3", "3 4", "0x1F", "+-1",
@@ -167,6 +173,17 @@ TEST_F(TextStoreRead, IntegersAreTakenOnlyAsWholeNumbers)
     const char* const notAColour[] = {
         "0 0", "0 0 255 0", "256 0 0", "-1 0 0", "0 0 255x", "0 0 2.5", " 0 0 255", "0\x01 0 255", "",
     };
+    const char* const notAFloat[] = {
+        "x", "1.5abc", "1,5", "", " 1", "1 2", ".5", "3.", "1e", "0x10", "INF", "infinity", "nan(1)", "--1",
+        "1\xc2\xa0",
+    };
+    const char* const notThree[] = {
+        "x y z", "1 2", "1 2 3 4", " 1 2 3", "1,0 2,0 3,0", "1 2 3x", "1 x 3", "1 2 0x3", "",
+    };
+    const char* const notSixteen[] = {
+        "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0", "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 0", "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1,5",
+        " 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1", "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 x", "",
+    };
     struct Item
     {
         const char* key;
@@ -176,6 +193,9 @@ TEST_F(TextStoreRead, IntegersAreTakenOnlyAsWholeNumbers)
         {"Music", notAnInt, std::size(notAnInt)},
         {"Four", notFour, std::size(notFour)},
         {"m_cBackground", notAColour, std::size(notAColour)},
+        {"Speed", notAFloat, std::size(notAFloat)},
+        {"Eye", notThree, std::size(notThree)},
+        {"Matrix", notSixteen, std::size(notSixteen)},
     };
     for (const Item& item : items) {
         for (size_t i = 0; i < item.count; ++i) {
@@ -187,6 +207,8 @@ TEST_F(TextStoreRead, IntegersAreTakenOnlyAsWholeNumbers)
             EXPECT_EQ(s.four[0] + s.four[1] + s.four[2] + s.four[3], -4);
             EXPECT_EQ(s.background.red + s.background.green + s.background.blue, 27);
             EXPECT_EQ(s.speed, 2.0f);
+            EXPECT_EQ(s.eye.x + s.eye.y + s.eye.z, -3.0f);
+            EXPECT_EQ(std::count(std::begin(s.matrix), std::end(s.matrix), 0.0f), 16);
             EXPECT_STREQ(s.nickname.c_str(), "after");
             ASSERT_EQ(store.GetRefusals().size(), 1u);
             EXPECT_EQ(store.GetRefusals()[0].key, item.key);
@@ -197,16 +219,19 @@ TEST_F(TextStoreRead, IntegersAreTakenOnlyAsWholeNumbers)
     // Refusals come in the order of the file, the key as bound; a good line of the key still
     // reads before or after a refused one; the next load starts afresh.
     ASSERT_EQ(LoadText("[Settings]\nMUSIC=5\nmusic=5x\n[Board]\nFigures=throw\n"
-                       "[Settings]\nm_cbackground=1 2 300\n"),
+                       "[Settings]\nm_cbackground=1 2 300\nSpeed=1,5\nEye=x y z\nMatrix=1 0\n"),
               1);
     EXPECT_EQ(s.music, 5);
-    ASSERT_EQ(store.GetRefusals().size(), 3u);
+    ASSERT_EQ(store.GetRefusals().size(), 6u);
     EXPECT_EQ(store.GetRefusals()[0].key, "Music");
     EXPECT_EQ(store.GetRefusals()[0].why, "is not a whole number from -2147483648 to 2147483647");
     EXPECT_EQ(store.GetRefusals()[1].key, "Figures");
     EXPECT_EQ(store.GetRefusals()[1].why, "could not be read");
     EXPECT_EQ(store.GetRefusals()[2].key, "m_cBackground");
     EXPECT_EQ(store.GetRefusals()[2].why, "is not three whole numbers from 0 to 255");
+    EXPECT_EQ(store.GetRefusals()[3].why, "is not a number");
+    EXPECT_EQ(store.GetRefusals()[4].why, "is not three numbers");
+    EXPECT_EQ(store.GetRefusals()[5].why, "is not sixteen numbers");
     ASSERT_EQ(LoadText("[Settings]\nMusic=6\n"), 1);
     EXPECT_EQ(s.music, 6);
     EXPECT_TRUE(store.GetRefusals().empty());
@@ -214,20 +239,16 @@ TEST_F(TextStoreRead, IntegersAreTakenOnlyAsWholeNumbers)
 
 TEST_F(TextStoreRead, MatrixIsReadRowByRow)
 {
-    // Written order: m[0], m[4], m[8], m[12], m[1], ...
-    ASSERT_EQ(LoadText("[Settings]\nMatrix=1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 \n"), 1);
-    const float rowwise[16] = {1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 4, 8, 12, 16};
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(s.matrix[i], rowwise[i]) << i;
-
-    // Two blanks read a 0 and shift the rest; a leading blank reads 0 first.
-    ASSERT_EQ(LoadText("[Settings]\nMatrix=1  2\n"), 1);
-    EXPECT_EQ(s.matrix[0], 1.0f);
-    EXPECT_EQ(s.matrix[4], 0.0f);
-    EXPECT_EQ(s.matrix[8], 2.0f);
-    ASSERT_EQ(LoadText("[Settings]\nMatrix= 7\n"), 1);
-    EXPECT_EQ(s.matrix[0], 0.0f);
-    EXPECT_EQ(s.matrix[4], 7.0f);
+    // Written order: m[0], m[4], m[8], m[12], m[1], ..., each number followed by a blank; runs
+    // of blanks and tabs part numbers as one blank does.
+    const char* const texts[] = {"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 ",
+                                 "1  2\t3 4 5 6 7 8 9 10 11 12 13 14 \t 15 16"};
+    for (const char* text : texts) {
+        ASSERT_EQ(LoadText(std::string("[Settings]\nMatrix=") + text + "\n"), 1);
+        const float rowwise[16] = {1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 4, 8, 12, 16};
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(s.matrix[i], rowwise[i]) << text << ' ' << i;
+    }
 }
 
 TEST_F(TextStoreRead, ThrowingReaderSkipsOnlyItsLine)
