@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -118,6 +119,19 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return text;
 }
 
+std::string WithFirstNumber(const std::string& text, const std::string& key, const std::string& bad)
+{
+    const std::string head = "\n" + key + "=";
+    const size_t at = text.find(head);
+    EXPECT_NE(at, std::string::npos) << key;
+    if (at == std::string::npos)
+        return text;
+    const size_t valueAt = at + head.size();
+    const size_t end = std::min(text.find('\n', valueAt), text.size());
+    const size_t firstEnd = std::min(text.find(' ', valueAt), end);
+    return text.substr(0, valueAt) + bad + text.substr(firstEnd);
+}
+
 std::string Trimmed(std::string s)
 {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n'))
@@ -128,6 +142,11 @@ std::string Trimmed(std::string s)
 const std::vector<std::string> kNotWholeNumbers = {
     "xyz", "3abc", "", " \t ", "+", "-", "1.5", "99999999999", "-2147483649", " 1", "1 1", "0x1", "+-1",
     "\x01\x02\xfe\xff", "1\x7f",
+};
+
+const std::vector<std::string> kNotNumbers = {
+    "x", "1.5abc", "1,5", "", " \t ", "+", ".5", "3.", "1e", "1.e5", "0x1", "--1", "INF", "infinity", "nan(1)",
+    " 1", "1 1", "1.5.5", "\x01\x02\xfe\xff", "1\x7f",
 };
 
 std::vector<uint32_t> TestSeeds()

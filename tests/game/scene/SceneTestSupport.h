@@ -115,8 +115,14 @@ std::string Replace(std::string text, const std::string& from, const std::string
 // line end) cut.
 std::string Trimmed(std::string s);
 
+// The text with the first number of the key's line (as written: "\nKey=value\n") made bad,
+// and the rest of its value kept: "Camera Position=bad 8.000000 8.000000".
+std::string WithFirstNumber(const std::string& text, const std::string& key, const std::string& bad);
+
 // Texts that are no whole number for an integer setting: the value of "Game Level=xyz".
 extern const std::vector<std::string> kNotWholeNumbers;
+// Texts that are no decimal number for a float setting: the value of "YAngle=1.5abc".
+extern const std::vector<std::string> kNotNumbers;
 
 // The seeds of a seeded random test: a fixed few, or 1 to N when KC_SEEDS=N is set.
 std::vector<uint32_t> TestSeeds();

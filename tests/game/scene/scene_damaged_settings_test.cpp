@@ -1,13 +1,17 @@
 // Settings files that were damaged after the program wrote them: at start-up every key is
-// the value written, its default, or what a sound line of the damaged file says, and every
-// value is within its range; nothing is told and nothing crashes. The seeds are printed;
+// its default or what a sound line of the damaged file says (the value written only where
+// such a line still says it), floats included, and every value is within its range; nothing
+// is told and nothing crashes. The seeds are printed;
 // KC_SEEDS=N runs seeds 1 to N instead of the fixed few.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,25 +49,55 @@ std::map<std::string, std::string> WrittenValues(const std::string& text)
     return values;
 }
 
-// The whole numbers a value text is, parted by blanks or tabs, or none when it is anything else.
-bool WholeNumbers(const std::string& text, std::vector<int32_t>& numbers)
+// Whether take accepts every word of a value text, the words parted by blanks or tabs with
+// none before the first.
+template <class Take>
+bool EveryWord(const std::string& text, Take take)
 {
-    numbers.clear();
     if (text.empty() || text[0] == ' ' || text[0] == '\t')
         return false;
     for (size_t at = 0; at < text.size();) {
         const size_t end = std::min(text.find_first_of(" \t", at), text.size());
-        int32_t n = 0;
-        if (numtext::ReadWholeInt(text.data() + at, end - at, &n) != numtext::WholeInt::Number)
+        if (!take(text.substr(at, end - at)))
             return false;
-        numbers.push_back(n);
         at = std::min(text.find_first_not_of(" \t", end), text.size());
     }
     return true;
 }
 
+// The whole numbers a value text is, or none when it is anything else.
+bool WholeNumbers(const std::string& text, std::vector<int32_t>& numbers)
+{
+    numbers.clear();
+    return EveryWord(text, [&](const std::string& word) {
+        numbers.push_back(0);
+        return numtext::ReadWholeInt(word.data(), word.size(), &numbers.back()) == numtext::WholeInt::Number;
+    });
+}
+
+// The decimal numbers a value text is, as floats (infinite beyond a float's range), or none
+// when it is anything else.
+bool DecimalNumbers(const std::string& text, std::vector<float>& numbers)
+{
+    static const std::regex kDecimal("[+-]?([0-9]+(\\.[0-9]+)?([eE][+-]?[0-9]+)?|inf|nan)");
+    numbers.clear();
+    return EveryWord(text, [&](const std::string& word) {
+        if (!std::regex_match(word, kDecimal))
+            return false;
+        const double d = std::strtod(word.c_str(), nullptr);  // the test process stays in the C locale
+        numbers.push_back(std::fabs(d) > FLT_MAX ? std::copysign(INFINITY, static_cast<float>(d)) : static_cast<float>(d));
+        return true;
+    });
+}
+
+// How many floats an item of the type holds; 0 for other types.
+int FloatCount(int type)
+{
+    return type == INI_FLOAT ? 1 : type == INI_VEC3 ? 3 : type == INI_MATRIX ? 16 : 0;
+}
+
 // What the lines of the damaged text that name key (in any case) say, written as the
-// program writes a value of its type; for floats nothing (any sane float may stand there).
+// program writes a value of its type (floats only where all are sane).
 std::vector<std::string> StatedValues(const std::string& damaged, const std::string& key, int type)
 {
     std::vector<std::string> stated;
@@ -80,6 +114,7 @@ std::vector<std::string> StatedValues(const std::string& damaged, const std::str
             continue;
         const std::string value = eq == std::string::npos ? line : line.substr(eq + 1);
         std::vector<int32_t> numbers;
+        std::vector<float> floats;
         if (type == INI_STRING) {
             stated.push_back(value);
         } else if (type == INI_INT && WholeNumbers(value, numbers) && numbers.size() == 1) {
@@ -91,6 +126,17 @@ std::vector<std::string> StatedValues(const std::string& damaged, const std::str
             if (bBytes)
                 stated.push_back(std::to_string(numbers[0]) + " " + std::to_string(numbers[1]) + " " +
                                  std::to_string(numbers[2]));
+        } else if (FloatCount(type) > 0 && DecimalNumbers(value, floats) &&
+                   static_cast<int>(floats.size()) == FloatCount(type) &&
+                   AreSaneFileFloats(floats.data(), FloatCount(type))) {
+            // As written: a matrix with a blank after every number, the others between them.
+            std::string text;
+            for (size_t i = 0; i < floats.size(); ++i) {
+                char buf[numtext::kBufSize];
+                numtext::FormatFloat(buf, floats[i]);
+                text += (i > 0 && type != INI_MATRIX ? " " : "") + std::string(buf) + (type == INI_MATRIX ? " " : "");
+            }
+            stated.push_back(text);
         }
     }
     return stated;
@@ -117,9 +163,11 @@ std::string Damage(const std::string& text, std::mt19937& rng, std::string& what
     std::string t = text;
     switch (pick(7)) {
     case 0: {
-        static const std::vector<std::string> kOther = {"6", "-6", "2", "-1", "256", "2147483647", "0 0 0 0"};
+        static const std::vector<std::string> kOther = {"6",     "-6",          "2",     "-1",   "256", "2147483647",
+                                                        "0 0 0 0", "2.5e1 -0 1", "999.5", "1e3", "-nan"};
+        const std::vector<std::string>& junk = pick(2) ? kNotWholeNumbers : kNotNumbers;
         const bool bJunk = pick(3) != 0;
-        const std::string value = bJunk ? kNotWholeNumbers[pick(kNotWholeNumbers.size())] : kOther[pick(kOther.size())];
+        const std::string value = bJunk ? junk[pick(junk.size())] : kOther[pick(kOther.size())];
         t.replace(valueAt, lineEnd - valueAt, value);
         what = "the value of line " + t.substr(line, valueAt - line) + " made \"" + value + "\"";
         break;
@@ -236,15 +284,13 @@ TEST(DamagedSettings, RandomDamageLeavesEachKeyWrittenDefaultOrAsStatedAndInRang
 
             const std::map<std::string, std::string> loaded = WrittenValues(SettingsText(s, dir));
             for (const auto& [key, type] : keys) {
-                // Floats are checked above; the side to move is set by the start-up.
-                if (type == INI_FLOAT || type == INI_MATRIX || type == INI_VEC3 || key == "Current Move")
+                // The side to move is set by the start-up, and so is the board's view for a
+                // player of black unless the board is turned freely.
+                if (key == "Current Move" || (key == "Matrix" && s.m_nPlayerColor == 1 && s.m_b3DRich != 1))
                     continue;
                 const std::string& value = loaded.at(key);
-                if (value == savedValues.at(key)) {
-                    ++nKept;
-                    continue;
-                }
-                ++nChanged;
+                // A value that stayed as written stays because a sound line still says it.
+                (value == savedValues.at(key) ? nKept : nChanged)++;
                 if (value == defaultValues.at(key))
                     continue;
                 const std::vector<std::string> stated = StatedValues(damaged, key, type);

@@ -290,7 +290,7 @@ TEST_F(SceneFiles, RefusedFilesChangeNothing)
     EXPECT_TRUE(s.OpenGame(good.c_str()));
 }
 
-TEST_F(SceneFiles, IntegersThatAreNotWholeNumbersAreRefusedNamingTheKey)
+TEST_F(SceneFiles, NumbersThatAreNotWholeAreRefusedNamingTheKey)
 {
     CScene& s = m_rig.Make();
     s.m_nGameLevel = 2;
@@ -302,23 +302,24 @@ TEST_F(SceneFiles, IntegersThatAreNotWholeNumbersAreRefusedNamingTheKey)
     s.m_strGameFile = "current.chr";
     m_rig.m_ui.m_titles.clear();
 
+    // Each key's first number is made one of the damaged texts; the rest of its value stays.
     const struct
     {
         const char* key;
-        const char* value;  // as written
-        const char* rest;   // what stays of it after its first number
+        const std::vector<std::string>& damaged;
         const char* why;
     } keys[] = {
-        {"Game Level", "2", "", "is not a whole number"},
-        {"Sound Effects", "1", "", "is not a whole number"},
-        {"m_b3DRich", "0", "", "is not a whole number"},
-        {"m_cBackground", "0 0 255", " 0 255", "is not three whole numbers from 0 to 255"},
+        {"Game Level", kNotWholeNumbers, "is not a whole number"},
+        {"Sound Effects", kNotWholeNumbers, "is not a whole number"},
+        {"m_b3DRich", kNotWholeNumbers, "is not a whole number"},
+        {"m_cBackground", kNotWholeNumbers, "is not three whole numbers from 0 to 255"},
+        {"YAngle", kNotNumbers, "is not a number"},
+        {"Camera Position", kNotNumbers, "is not three numbers"},
+        {"Matrix", kNotNumbers, "is not sixteen numbers"},
     };
     for (const auto& k : keys) {
-        for (const std::string& bad : kNotWholeNumbers) {
-            const std::string key = k.key;
-            const std::string damaged =
-                Replace(text, "\n" + key + "=" + k.value + "\n", "\n" + key + "=" + bad + k.rest + "\n");
+        for (const std::string& bad : k.damaged) {
+            const std::string damaged = WithFirstNumber(text, k.key, bad);
             const std::string trace = std::string(k.key) + " \"" + bad + "\"";
             const std::string path = m_dir.Write("damaged.chr", damaged);
             const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);

@@ -2,9 +2,11 @@
 // start, the rules library bound or refused, and the settings written at exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "SceneTestSupport.h"
 #include "game/SettingsPath.h"
@@ -195,7 +197,7 @@ TEST_F(SceneStartup, FloatsThatAreNotFiniteOrTooLargeFallBackToTheirDefaults)
     EXPECT_TRUE(IsBlackView(s.m_mtBoard));
 }
 
-TEST_F(SceneStartup, IntegersThatAreNotWholeNumbersFallBackToTheirDefaults)
+TEST_F(SceneStartup, NumbersThatAreNotWholeFallBackToTheirDefaults)
 {
     // A settings file of values other than the defaults, as the program wrote it.
     CScene& a = m_rig.Make();
@@ -205,27 +207,34 @@ TEST_F(SceneStartup, IntegersThatAreNotWholeNumbersFallBackToTheirDefaults)
     a.m_nSkyNumber = 4;
     a.m_cBackground = CColor24(10, 20, 30);
     a.m_bMirror = 0;
+    a.m_fYAngle = 0.25f;
+    a.m_ptEye = {1.5f, 2.5f, -3.5f};
+    MatrixIdentity(a.m_mtBoard);
     m_rig.Destroy();
     const std::string text = m_dir.Read("KreloCheckers.INI");
 
-    // The values of those keys, and of one around them that still reads.
+    // The values of those keys (the matrix: whether it is the black side's view), and of one
+    // around them that still reads.
     auto values = [](const CScene& s) {
-        return std::vector<int>{s.m_nGameLevel,      s.m_nPlayerMode,       s.m_bMusic,           s.m_nSkyNumber,
-                                s.m_cBackground.red, s.m_cBackground.green, s.m_cBackground.blue, s.m_bMirror};
+        std::ostringstream text;
+        text << s.m_nGameLevel << ' ' << s.m_nPlayerMode << ' ' << s.m_bMusic << ' ' << s.m_nSkyNumber << ' '
+             << int(s.m_cBackground.red) << ' ' << int(s.m_cBackground.green) << ' ' << int(s.m_cBackground.blue)
+             << ' ' << s.m_fYAngle << ' ' << s.m_ptEye.x << ' ' << s.m_ptEye.y << ' ' << s.m_ptEye.z << ' '
+             << (IsBlackView(s.m_mtBoard) ? "black" : "other") << ' ' << s.m_bMirror;
+        return text.str();
     };
-    const std::vector<int> defaults = {0, 0, 1, 0, 0, 0, 255, 0};
-    // Each written line, and what stays of it after the number that is damaged.
-    const std::pair<const char*, const char*> lines[] = {
-        {"Game Level=3", ""}, {"Player Mode=1", ""}, {"Music=0", ""}, {"Sky Number=4", ""},
-        {"m_cBackground=10 20 30", " 20 30"},
-    };
-    for (const std::string& bad : kNotWholeNumbers) {
-        SCOPED_TRACE("\"" + bad + "\"");
+    const std::string defaults = "0 0 1 0 0 0 255 0 0 8 8 other 0";
+    const char* const intKeys[] = {"Game Level", "Player Mode", "Music", "Sky Number", "m_cBackground"};
+    const char* const floatKeys[] = {"YAngle", "Camera Position", "Matrix"};
+    for (size_t i = 0; i < std::max(kNotWholeNumbers.size(), kNotNumbers.size()); ++i) {
+        const std::string& notInt = kNotWholeNumbers[i % kNotWholeNumbers.size()];
+        const std::string& notFloat = kNotNumbers[i % kNotNumbers.size()];
+        SCOPED_TRACE("\"" + notInt + "\", \"" + notFloat + "\"");
         std::string damaged = text;
-        for (const auto& [line, rest] : lines) {
-            const std::string written = line;
-            damaged = Replace(damaged, written + "\n", written.substr(0, written.find('=') + 1) + bad + rest + "\n");
-        }
+        for (const char* key : intKeys)
+            damaged = WithFirstNumber(damaged, key, notInt);
+        for (const char* key : floatKeys)
+            damaged = WithFirstNumber(damaged, key, notFloat);
         m_dir.Write("KreloCheckers.INI", damaged);
         EXPECT_EQ(values(m_rig.Make()), defaults);
         EXPECT_TRUE(m_rig.m_ui.m_messages.empty());
@@ -238,7 +247,7 @@ TEST_F(SceneStartup, IntegersThatAreNotWholeNumbersFallBackToTheirDefaults)
         m_rig.Destroy();
     }
     m_dir.Write("KreloCheckers.INI", text);
-    EXPECT_EQ(values(m_rig.Make()), (std::vector<int>{3, 1, 0, 4, 10, 20, 30, 0}));
+    EXPECT_EQ(values(m_rig.Make()), "3 1 0 4 10 20 30 0.25 1.5 2.5 -3.5 black 0");
 }
 
 TEST_F(SceneStartup, TheDrawingSideIsSetUpInOrder)
