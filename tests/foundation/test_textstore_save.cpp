@@ -209,6 +209,12 @@ TEST_F(TextStoreSave, CommaDecimalLocaleReadsBackTheSame)
     EXPECT_EQ(dst.speed, src.speed);
     EXPECT_TRUE(std::equal(dst.matrix, dst.matrix + 16, src.matrix));
     EXPECT_EQ(dst.eye.y, 8.25f);
+
+    // A comma is no decimal separator there either.
+    ASSERT_EQ(in.Load(dir.Write("comma.ini", "[Settings]\nSpeed=2,5\nEye=1,5 2 3\n").c_str()), 1);
+    EXPECT_EQ(dst.speed, src.speed);
+    EXPECT_EQ(dst.eye.y, 8.25f);
+    EXPECT_EQ(in.GetRefusals().size(), 2u);
 }
 
 }  // namespace
