@@ -1,8 +1,8 @@
 // Settings files that were damaged after the program wrote them: at start-up every key is
 // its default or what a sound line of the damaged file says (the value written only where
 // such a line still says it), floats included, and every value is within its range; nothing
-// is told and nothing crashes. The seeds are printed;
-// KC_SEEDS=N runs seeds 1 to N instead of the fixed few.
+// is told and nothing crashes. The seeds are printed; KC_SEEDS=N runs seeds 1 to N instead
+// of the fixed few.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,7 +85,8 @@ bool DecimalNumbers(const std::string& text, std::vector<float>& numbers)
         if (!std::regex_match(word, kDecimal))
             return false;
         const double d = std::strtod(word.c_str(), nullptr);  // the test process stays in the C locale
-        numbers.push_back(std::fabs(d) > FLT_MAX ? std::copysign(INFINITY, static_cast<float>(d)) : static_cast<float>(d));
+        numbers.push_back(std::fabs(d) > FLT_MAX ? std::copysign(INFINITY, static_cast<float>(d))
+                                                 : static_cast<float>(d));
         return true;
     });
 }
