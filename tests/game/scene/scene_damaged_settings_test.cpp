@@ -85,8 +85,7 @@ bool DecimalNumbers(const std::string& text, std::vector<float>& numbers)
         if (!std::regex_match(word, kDecimal))
             return false;
         const double d = std::strtod(word.c_str(), nullptr);  // the test process stays in the C locale
-        numbers.push_back(std::fabs(d) > FLT_MAX ? std::copysign(INFINITY, static_cast<float>(d))
-                                                 : static_cast<float>(d));
+        numbers.push_back(std::fabs(d) > FLT_MAX ? (d < 0 ? -INFINITY : INFINITY) : static_cast<float>(d));
         return true;
     });
 }
