@@ -173,6 +173,33 @@ void CScene::StartGame()
     m_bGameRunning = 1;
 }
 
+void CScene::ChoosePlayerMode(int nMode)
+{
+    if (m_bGameRunning || m_bNetGame || m_Board.IsBusy() || nMode == m_nPlayerMode)
+        return;
+    m_nPlayerMode = nMode;
+    NewGame();
+}
+
+void CScene::ChoosePlayerColor(int nColor)
+{
+    if (m_bGameRunning || m_bNetGame || m_Board.IsBusy())
+        return;
+    if (nColor != m_nPlayerColor) {
+        m_nPlayerColor = nColor;
+        NewGame();
+    }
+    // The board turns towards the player against the computer. Black between two players
+    // marks the game as running, which keeps the players and colours until New Game.
+    if (nColor == 1 && IsOnePlayer()) {
+        SetBlackView();
+    } else {
+        if (nColor == 1)
+            m_bGameRunning = 1;
+        SetWhiteView();
+    }
+}
+
 int CScene::CanUndo() const
 {
     return (m_Board.m_nHistoryPos >= 1 && !m_Board.IsBusy()) ? 1 : 0;

@@ -128,6 +128,11 @@ public:
     void NewGame();
     // The computer (white) opens the game for a player on black.
     void StartGame();
+    // One Player (0) or Two Players (1), and the player's colour (0 white, 1 black), chosen
+    // while no game runs. A change begins a new game with the new choice, so that white
+    // opens, the side to move follows the move list and the history starts with the game.
+    void ChoosePlayerMode(int nMode);
+    void ChoosePlayerColor(int nColor);
 
     int CanUndo() const;
     void Undo();
