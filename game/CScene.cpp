@@ -125,6 +125,9 @@ bool CScene::Init()
             SetWhiteView();
         }
     }
+    // The board was laid out before the settings were read: its first step follows them
+    // (none while a player on black waits for the computer to open).
+    m_Board.NewGame();
 
     const bool bBound = BindRulesLibrary();
 

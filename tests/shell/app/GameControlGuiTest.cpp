@@ -245,10 +245,13 @@ std::string CheckGame(const CScene& s)
     return "";
 }
 
+// Saved games go to memory where there is a memory file system: a save syncs its file.
 fs::path TempDir()
 {
     std::random_device rd;
-    const fs::path dir = fs::temp_directory_path() / ("kc-control-" + std::to_string(rd()) + std::to_string(rd()));
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path dir = base / ("kc-control-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(dir);
     return dir;
 }
@@ -444,5 +447,196 @@ TEST_P(GameControlSequence, KeepsTheSideToMoveAndTheHistory)
 
 INSTANTIATE_TEST_SUITE_P(Orders, GameControlSequence, testing::ValuesIn(kSequences),
                          [](const testing::TestParamInfo<Sequence>& info) { return std::string(info.param.name); });
+
+// ---- A seeded random walk -----------------------------------------------------------
+
+// Commands the walk chooses from, with their weights; moves and clicks have their own.
+struct Weighted {
+    int id;
+    int weight;
+};
+constexpr int kPlayMove = -10;   // two clicks that play a legal move of the side to move
+constexpr int kClickAny = -11;   // a click on any square
+constexpr int kSaveOpen = -12;   // Save As, then Open of that file
+constexpr int kEndgame = -13;    // Open of a saved game with a few figures
+const Weighted kWalk[] = {
+    {kPlayMove, 24}, {kClickAny, 3}, {kSaveOpen, 2}, {kEndgame, 2},
+    {ID_SETTINGS_ONEPLAYER, 2}, {ID_SETTINGS_TWOPLAYERS, 2}, {ID_SELECTGAMECOLOR_WHITE, 2},
+    {ID_SELECTGAMECOLOR_BLACK, 2}, {ID_FILE_NEW, 1}, {ID_ACTIONS_STARTGAME, 3}, {ID_EDIT_UNDO, 5},
+    {ID_MOVES_REDO, 3}, {ID_MOVES_REDO_KEY, 1}, {ID_MOVES_GOTOSTART, 2}, {ID_MOVES_GOTOEND, 2},
+    {ID_MOVES_PLAY, 1}, {ID_FILE_SAVE, 1},
+};
+
+// The seeds of the normal run, and every seed that ever failed.
+constexpr unsigned kFixedSeeds[] = {1, 2, 3};
+
+class GameControlWalk : public GameControlTest
+{
+protected:
+    // Runs one walk from the window as the program starts; "" when every invariant held,
+    // else the seed, the command and what went wrong.
+    std::string Walk(unsigned seed, int nSteps)
+    {
+        std::mt19937 rng(seed);
+        auto below = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        int total = 0;
+        for (const Weighted& w : kWalk)
+            total += w.weight;
+        // The computer's replies come at once; a small window with a plain scene draws its
+        // frames quickly.
+        for (int id : {ID_SETTINGS_ANIMATION, ID_SETTINGS_SKY, ID_SETTINGS_MIRROR, ID_SETTINGS_SHADOWS})
+            if (!Command(id))
+                return "the scene's settings cannot be changed";
+        Frame()->Maximize(false);
+        Frame()->SetClientSize(360, 300);
+        Pump(100);
+        std::string trail;
+        for (int step = 0; step < nSteps; ++step) {
+            int pick = below(total);
+            int what = kWalk[0].id;
+            for (const Weighted& w : kWalk) {
+                if (pick < w.weight) {
+                    what = w.id;
+                    break;
+                }
+                pick -= w.weight;
+            }
+            std::string done;
+            if (what == kPlayMove) {
+                done = PlayRandomMove(below);
+            } else if (what == kClickAny) {
+                const int x = below(8), y = below(8);
+                ClickSquare(x, y, Click::Event);
+                done = "click " + std::to_string(x) + std::to_string(y);
+            } else if (what == kSaveOpen) {
+                if (!View()->IsCommandEnabled(ID_FILE_SAVE_AS) || !View()->IsCommandEnabled(ID_FILE_OPEN))
+                    continue;
+                const GameImage before = ImageOf(Scene());
+                const std::string path = (m_dir / "walk.chr").string();
+                if (!Scene().SaveGame(path.c_str()) || !Scene().OpenGame(path.c_str()))
+                    return "seed " + std::to_string(seed) + ": Save As then Open failed";
+                View()->Redraw();
+                done = "save as, open";
+                if (ImageOf(Scene()) != before)
+                    return Failure(seed, step, trail + done, "the game opened is not the game saved: " +
+                                                                 Describe(before));
+            } else if (what == kEndgame) {
+                if (!View()->IsCommandEnabled(ID_FILE_OPEN))
+                    continue;
+                OpenPosition(RandomEndgame(below));
+                done = "open an endgame";
+            } else if (what == ID_MOVES_PLAY) {
+                if (!View()->IsCommandEnabled(ID_MOVES_PLAY))
+                    continue;
+                View()->RunCommand(ID_MOVES_PLAY);
+                // Stopped at once or after its first step.
+                Pump(below(2) * (CVexilView::kReplayMs + 20));
+                View()->RunCommand(ID_STOP_THINKING);
+                WaitUntilIdle();
+                done = "play";
+            } else {
+                if (!Command(what))
+                    continue;
+                done = "command " + std::to_string(what);
+            }
+            if (::testing::Test::HasFatalFailure())
+                return Failure(seed, step, trail + done, "a fatal failure");
+            trail += done + "; ";
+            if (trail.size() > 2000)
+                trail.erase(0, trail.size() - 2000);
+            const std::string why = CheckGame(Scene());
+            if (!why.empty())
+                return Failure(seed, step, trail, why);
+            const GameImage reopened = Reopened();
+            if (reopened != ImageOf(Scene()))
+                return Failure(seed, step, trail, "the game reopens as " + Describe(reopened));
+        }
+        return "";
+    }
+
+    std::string Failure(unsigned seed, int step, const std::string& trail, const std::string& why)
+    {
+        return "seed " + std::to_string(seed) + ", command " + std::to_string(step) + ": " + why +
+               "\n  game: " + Describe(ImageOf(Scene())) + "\n  commands: " + trail;
+    }
+
+    // Clicks a figure of the side to move, then one of its destinations when it has any.
+    template <typename Below>
+    std::string PlayRandomMove(Below& below)
+    {
+        CBoard& b = Scene().m_Board;
+        std::vector<std::array<int, 2>> own;
+        for (int i = 0; i < b.m_arrFigures.GetCount(); ++i) {
+            const Figure* f = b.m_arrFigures.GetAt(i);
+            if (f->m_nColor == Scene().m_nCurrentMove)
+                own.push_back({f->m_nX, f->m_nY});
+        }
+        if (own.empty())
+            return "no figure to move";
+        std::string done = "move";
+        for (int tries = 0; tries < 4; ++tries) {
+            const auto from = own[below(static_cast<int>(own.size()))];
+            ClickSquare(from[0], from[1], Click::Event);
+            done += " " + std::to_string(from[0]) + std::to_string(from[1]);
+            if (!b.m_bSelected || b.m_arrPossibleMoves.GetSize() == 0)
+                continue;
+            const XYPoint to = b.m_arrPossibleMoves[below(b.m_arrPossibleMoves.GetSize())];
+            ClickSquare(to.x, to.y, Click::Event);
+            WaitUntilIdle();
+            return done + "-" + std::to_string(to.x) + std::to_string(to.y);
+        }
+        return done;
+    }
+
+    // Two to six figures on dark squares, both colours, men off their crowning rows.
+    template <typename Below>
+    Records RandomEndgame(Below& below)
+    {
+        Records figures;
+        const int n = 2 + below(5);
+        while (static_cast<int>(figures.size()) < n) {
+            const int colour = figures.size() < 2 ? static_cast<int>(figures.size()) : below(2);
+            const int type = below(4) == 0 ? 2 : 1;
+            const int y = below(8);
+            const int x = 2 * below(4) + (y % 2);
+            if (type == 1 && y == (colour == 0 ? 7 : 0))
+                continue;
+            if (std::any_of(figures.begin(), figures.end(), [&](const auto& f) { return f[2] == x && f[3] == y; }))
+                continue;
+            figures.push_back({type, colour, x, y});
+        }
+        return figures;
+    }
+};
+
+int EnvNumber(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+TEST_F(GameControlWalk, RandomCommandsKeepTheGameWhole)
+{
+    const int nSteps = EnvNumber("KC_GAME_CONTROL_STEPS", 60);
+    std::vector<unsigned> seeds(std::begin(kFixedSeeds), std::end(kFixedSeeds));
+    if (const int n = EnvNumber("KC_GAME_CONTROL_SEEDS", 0); n > 0) {
+        seeds.clear();
+        for (int i = 1; i <= n; ++i)
+            seeds.push_back(static_cast<unsigned>(i));
+    }
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        if (i > 0) {
+            // Every walk starts from the program as it starts.
+            AppTest::TearDown();
+            std::error_code ec;
+            fs::remove(m_folder.SettingsFile(), ec);
+            AppTest::SetUp();
+        }
+        const std::string failure = Walk(seeds[i], nSteps);
+        EXPECT_EQ(failure, "");
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
 
 }  // namespace
