@@ -235,7 +235,8 @@ std::string CheckGame(const CScene& s)
     // the player's turn; between two players the colours alternate from white.
     if (!b.m_bGameOver) {
         const int nByLines = b.m_nMoveCount % 2;
-        if (onePlayer && (s.m_nCurrentMove != s.m_nPlayerColor || (nFirst > 0 || !opensForBlack ? nByLines != s.m_nPlayerColor : false)))
+        const bool waitsForOpening = opensForBlack && nFirst == 0;
+        if (onePlayer && (s.m_nCurrentMove != s.m_nPlayerColor || (!waitsForOpening && nByLines != s.m_nPlayerColor)))
             return "against the computer the side to move is " + std::to_string(s.m_nCurrentMove) + " after " +
                    std::to_string(b.m_nMoveCount) + " lines";
         if (!onePlayer && s.m_nCurrentMove != nByLines)
