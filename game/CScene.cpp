@@ -106,10 +106,7 @@ bool CScene::Init()
     if (m_pGraphics)
         m_pGraphics->SelectSky(m_nSkyNumber);
 
-    m_GameFile.RemoveAll();
-    BindSceneSettings(&m_GameFile, m_GameSettings);
-    m_GameFile.SetHeader(kSettingsHeader);
-    m_GameFile.AddPartition("Board")->AddItem("Figures", static_cast<CIniObject*>(&m_GameBoard));
+    BindGameFile(true);
 
     if (m_pGraphics) {
         m_pGraphics->InitGL();

@@ -177,7 +177,8 @@ public:
     const std::filesystem::path& GetSettingsPath() const { return m_SettingsPath; }
     // The board's text form, and putting a checked one on the board.
     FiguresImage CaptureBoard();
-    void CommitBoard(const FiguresImage& image);
+    // nStepShown: the step the file says was shown, or -1 (see CBoard::SettleLoadedGame).
+    void CommitBoard(const FiguresImage& image, int nStepShown = -1);
 
     // ---- Clocks, sound effects and music (SceneClocks.cpp) ----------------------------
     int IsClockRunning() const;
@@ -198,6 +199,9 @@ private:
     void SetTitle(const std::string& strTitle);
     void ShowMessage(const std::string& strText);
     bool BindRulesLibrary();
+    // The saved-game schema: the settings, then the board; "Step Shown" after the board
+    // when asked for.
+    void BindGameFile(bool bWithStepShown);
 
     ISceneUi* m_pUi = nullptr;
     ISceneGraphics* m_pGraphics = nullptr;
@@ -215,4 +219,7 @@ private:
     // Saved games are read into these and taken over only when they pass the checks.
     SceneSettingsValues m_GameSettings;
     FiguresItem m_GameBoard;
+    // "Step Shown" of a saved game: written only when the position shown stands again in
+    // a later step, so that the game reopens on the same step; -1 when the file has none.
+    int m_nGameStepShown = -1;
 };
