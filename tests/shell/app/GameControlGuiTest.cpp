@@ -3,8 +3,9 @@
 // history commands and Save As / Open. Named sequences, and a seeded random walk over the
 // commands the window enables, with the game's invariants checked after every command.
 //
-// The random walk runs a few fixed seeds; KC_GAME_CONTROL_SEEDS=<n> runs seeds 1 to n
-// instead, and KC_GAME_CONTROL_STEPS=<n> sets the commands per seed.
+// The random walk runs a few fixed seeds and every seed that ever failed;
+// KC_GAME_CONTROL_SEEDS=<n> runs seeds 1 to n instead, with KC_GAME_CONTROL_STEPS=<n>
+// commands each (60 unless set).
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -468,8 +469,16 @@ const Weighted kWalk[] = {
     {ID_MOVES_PLAY, 1}, {ID_FILE_SAVE, 1},
 };
 
-// The seeds of the normal run, and every seed that ever failed.
-constexpr unsigned kFixedSeeds[] = {1, 2, 3};
+// The walks of the normal run: a few seeds, then every seed that ever failed, with the
+// number of commands it took to fail.
+struct WalkCase {
+    unsigned seed;
+    int steps;
+};
+constexpr WalkCase kWalks[] = {
+    {1, 60}, {2, 60}, {3, 60},
+    {137, 90},  // saved after Undo on a position that a later step repeats: reopened on that step
+};
 
 class GameControlWalk : public GameControlTest
 {
@@ -618,14 +627,13 @@ int EnvNumber(const char* name, int fallback)
 
 TEST_F(GameControlWalk, RandomCommandsKeepTheGameWhole)
 {
-    const int nSteps = EnvNumber("KC_GAME_CONTROL_STEPS", 60);
-    std::vector<unsigned> seeds(std::begin(kFixedSeeds), std::end(kFixedSeeds));
+    std::vector<WalkCase> walks(std::begin(kWalks), std::end(kWalks));
     if (const int n = EnvNumber("KC_GAME_CONTROL_SEEDS", 0); n > 0) {
-        seeds.clear();
+        walks.clear();
         for (int i = 1; i <= n; ++i)
-            seeds.push_back(static_cast<unsigned>(i));
+            walks.push_back({static_cast<unsigned>(i), EnvNumber("KC_GAME_CONTROL_STEPS", 60)});
     }
-    for (size_t i = 0; i < seeds.size(); ++i) {
+    for (size_t i = 0; i < walks.size(); ++i) {
         if (i > 0) {
             // Every walk starts from the program as it starts.
             AppTest::TearDown();
@@ -633,7 +641,7 @@ TEST_F(GameControlWalk, RandomCommandsKeepTheGameWhole)
             fs::remove(m_folder.SettingsFile(), ec);
             AppTest::SetUp();
         }
-        const std::string failure = Walk(seeds[i], nSteps);
+        const std::string failure = Walk(walks[i].seed, walks[i].steps);
         EXPECT_EQ(failure, "");
         if (::testing::Test::HasFatalFailure())
             return;
