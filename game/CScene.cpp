@@ -189,6 +189,10 @@ void CScene::ChoosePlayerColor(int nColor)
         m_nPlayerColor = nColor;
         NewGame();
     }
+    // Against the computer the player's colour is always the side to move; between two
+    // players it is the position's.
+    if (IsOnePlayer())
+        m_nCurrentMove = m_nPlayerColor;
     // The board turns towards the player against the computer. Black between two players
     // marks the game as running, which keeps the players and colours until New Game.
     if (nColor == 1 && IsOnePlayer()) {
