@@ -2,6 +2,9 @@
 // colour chosen in any order around New Game, Start Game, moves, a finished game, the
 // history commands and Save As / Open. Named sequences, and a seeded random walk over the
 // commands the window enables, with the game's invariants checked after every command.
+// Save As and Open go through the controller's SaveGame and OpenGame, what their file
+// dialogs call, under the commands' enabling rules; everything else is the view's own
+// command or a click handed to the view.
 //
 // The random walk runs a few fixed seeds and every seed that ever failed;
 // KC_GAME_CONTROL_SEEDS=<n> runs seeds 1 to n instead, with KC_GAME_CONTROL_STEPS=<n>
