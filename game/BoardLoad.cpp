@@ -100,7 +100,17 @@ GameResult CBoard::LastTurnResult(const HistorySnapshot& step) const
     return r;
 }
 
-void CBoard::SettleLoadedGame()
+int CBoard::StepShownUnlessPlain() const
+{
+    if (m_nHistoryPos < 0 || m_nHistoryPos >= m_arrHistory.GetCount())
+        return -1;
+    for (int i = m_nHistoryPos + 1; i < m_arrHistory.GetCount(); ++i)
+        if (ShowsStep(*m_arrHistory.GetAt(i)))
+            return m_nHistoryPos;
+    return -1;
+}
+
+void CBoard::SettleLoadedGame(int nStepShown)
 {
     m_bSelected = 0;
     m_pSelFigure = nullptr;
@@ -161,11 +171,14 @@ void CBoard::SettleLoadedGame()
         pStep->m_nCurrentMove = nColor;
     }
 
-    // The step shown when the game was saved: the last one that holds the position with
-    // the file's side to move (a game saved after Undo shows an earlier one). Else the
-    // last one that holds the position, which then takes the file's side to move; a
-    // position that is no step leaves the last.
+    // The step shown when the game was saved: the one the file names, when it holds the
+    // position (a position that stands in a later step, too, is named). Else the last one
+    // that holds the position with the file's side to move (a game saved after Undo shows
+    // an earlier one); else the last one that holds the position, which then takes the
+    // file's side to move; a position that is no step leaves the last.
     int nShown = -1;
+    if (nStepShown >= 0 && nStepShown < nSteps && ShowsStep(*m_arrHistory.GetAt(nStepShown)))
+        nShown = nStepShown;
     for (int i = nSteps - 1; i >= 0 && nShown < 0; --i) {
         const HistorySnapshot* pStep = m_arrHistory.GetAt(i);
         if (ShowsStep(*pStep) && pStep->m_nCurrentMove == nFileColor)

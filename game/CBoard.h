@@ -141,7 +141,12 @@ public:
     // and side to move of every step, the line count and last move shown, the game-over
     // mark of a finished game, and whether the game runs. An empty history gets the
     // position as its first step, except in a game that waits for the computer to open.
-    void SettleLoadedGame();
+    // nStepShown, when it is a step that holds the position, is the step shown; otherwise
+    // the last step that holds the position (with the side to move) is.
+    void SettleLoadedGame(int nStepShown = -1);
+    // The step shown, when a later step holds the same position (a reader of the saved
+    // game could not tell which of them was shown); else -1.
+    int StepShownUnlessPlain() const;
 
 private:
     void Select(Figure* pFigure, int x, int y);

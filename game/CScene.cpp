@@ -107,10 +107,7 @@ bool CScene::Init()
     if (m_pGraphics)
         m_pGraphics->SelectSky(m_nSkyNumber);
 
-    m_GameFile.RemoveAll();
-    BindSceneSettings(&m_GameFile, m_GameSettings);
-    m_GameFile.SetHeader(kSettingsHeader);
-    m_GameFile.AddPartition("Board")->AddItem("Figures", static_cast<CIniObject*>(&m_GameBoard));
+    BindGameFile(true);
 
     if (m_pGraphics) {
         m_pGraphics->InitGL();
@@ -126,6 +123,9 @@ bool CScene::Init()
             SetWhiteView();
         }
     }
+    // The board was laid out before the settings were read: its first step follows them
+    // (none while a player on black waits for the computer to open).
+    m_Board.NewGame();
 
     const bool bBound = BindRulesLibrary();
 
@@ -172,6 +172,37 @@ void CScene::StartGame()
     m_Board.NewGame();
     m_Board.ComputerMove();
     m_bGameRunning = 1;
+}
+
+void CScene::ChoosePlayerMode(int nMode)
+{
+    if (m_bGameRunning || m_bNetGame || m_Board.IsBusy() || nMode == m_nPlayerMode)
+        return;
+    m_nPlayerMode = nMode;
+    NewGame();
+}
+
+void CScene::ChoosePlayerColor(int nColor)
+{
+    if (m_bGameRunning || m_bNetGame || m_Board.IsBusy())
+        return;
+    if (nColor != m_nPlayerColor) {
+        m_nPlayerColor = nColor;
+        NewGame();
+    }
+    // Against the computer the player's colour is always the side to move; between two
+    // players it is the position's.
+    if (IsOnePlayer())
+        m_nCurrentMove = m_nPlayerColor;
+    // The board turns towards the player against the computer. Black between two players
+    // marks the game as running, which keeps the players and colours until New Game.
+    if (nColor == 1 && IsOnePlayer()) {
+        SetBlackView();
+    } else {
+        if (nColor == 1)
+            m_bGameRunning = 1;
+        SetWhiteView();
+    }
 }
 
 int CScene::CanUndo() const

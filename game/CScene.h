@@ -128,6 +128,11 @@ public:
     void NewGame();
     // The computer (white) opens the game for a player on black.
     void StartGame();
+    // One Player (0) or Two Players (1), and the player's colour (0 white, 1 black), chosen
+    // while no game runs. A change begins a new game with the new choice, so that white
+    // opens, the side to move follows the move list and the history starts with the game.
+    void ChoosePlayerMode(int nMode);
+    void ChoosePlayerColor(int nColor);
 
     int CanUndo() const;
     void Undo();
@@ -172,7 +177,8 @@ public:
     const std::filesystem::path& GetSettingsPath() const { return m_SettingsPath; }
     // The board's text form, and putting a checked one on the board.
     FiguresImage CaptureBoard();
-    void CommitBoard(const FiguresImage& image);
+    // nStepShown: the step the file says was shown, or -1 (see CBoard::SettleLoadedGame).
+    void CommitBoard(const FiguresImage& image, int nStepShown = -1);
 
     // ---- Clocks, sound effects and music (SceneClocks.cpp) ----------------------------
     int IsClockRunning() const;
@@ -193,6 +199,9 @@ private:
     void SetTitle(const std::string& strTitle);
     void ShowMessage(const std::string& strText);
     bool BindRulesLibrary();
+    // The saved-game schema: the settings, then the board; "Step Shown" after the board
+    // when asked for.
+    void BindGameFile(bool bWithStepShown);
 
     ISceneUi* m_pUi = nullptr;
     ISceneGraphics* m_pGraphics = nullptr;
@@ -210,4 +219,7 @@ private:
     // Saved games are read into these and taken over only when they pass the checks.
     SceneSettingsValues m_GameSettings;
     FiguresItem m_GameBoard;
+    // "Step Shown" of a saved game: written only when the position shown stands again in
+    // a later step, so that the game reopens on the same step; -1 when the file has none.
+    int m_nGameStepShown = -1;
 };

@@ -80,6 +80,9 @@ void CBoard::ApplyComputerMove()
     }
 
     if (nKind == ComputerMoveSearch::kReply) {
+        // The reply and its line are drawn before a result that it brings is shown.
+        if (pMover)
+            m_pScene->Render();
         m_pScene->OnGameState(GetGameState(m_pScene->m_nCurrentMove), false, true, true);
         FinishTurn();
     } else if (pMover) {

@@ -81,6 +81,17 @@ void FiguresItem::WriteValue(FILE* file)
     std::fwrite(strValue.data(), 1, strValue.size(), file);
 }
 
+void CScene::BindGameFile(bool bWithStepShown)
+{
+    m_GameFile.RemoveAll();
+    BindSceneSettings(&m_GameFile, m_GameSettings);
+    m_GameFile.SetHeader(kSettingsHeader);
+    CIniPartition* pBoard = m_GameFile.AddPartition("Board");
+    pBoard->AddItem("Figures", static_cast<CIniObject*>(&m_GameBoard));
+    if (bWithStepShown)
+        pBoard->AddItem("Step Shown", &m_nGameStepShown, INI_INT);
+}
+
 void CScene::BindSettings(CFileStorage* pStore)
 {
     BindSceneSettings(pStore, *this);
@@ -127,7 +138,7 @@ FiguresImage CScene::CaptureBoard()
     return image;
 }
 
-void CScene::CommitBoard(const FiguresImage& image)
+void CScene::CommitBoard(const FiguresImage& image, int nStepShown)
 {
     m_Board.ClearFigures();
     CommitList(image.figures, m_Board.m_arrFigures);
@@ -148,7 +159,7 @@ void CScene::CommitBoard(const FiguresImage& image)
     for (const FiguresLine& line : image.moves)
         m_MoveTable.AddLine(line.text.c_str(), line.fromX, line.fromY, line.toX, line.toY);
 
-    m_Board.SettleLoadedGame();
+    m_Board.SettleLoadedGame(nStepShown);
 }
 
 bool CScene::OpenGame(const char* pszPath)
@@ -171,6 +182,8 @@ bool CScene::OpenGame(const char* pszPath)
     m_GameBoard.m_Image = FiguresImage();
     m_GameBoard.m_bRead = false;
     m_GameBoard.m_strDamage.clear();
+    BindGameFile(true);
+    m_nGameStepShown = -1;
     m_GameFile.SetFileName(pszPath);
     m_GameFile.LoadLines(lines);
 
@@ -200,7 +213,7 @@ bool CScene::OpenGame(const char* pszPath)
     // the game is over and whether it runs).
     CopySceneSettings(m_GameSettings, *this);
     if (m_GameBoard.m_bRead) {
-        CommitBoard(m_GameBoard.m_Image);
+        CommitBoard(m_GameBoard.m_Image, m_nGameStepShown);
     } else {
         // A file without a board: the game on the board runs on under the file's settings.
         m_bGameRunning = 1;
@@ -232,6 +245,8 @@ bool CScene::SaveGame(const char* pszPath)
     const std::string strPath = pszPath;
     CopySceneSettings(*this, m_GameSettings);
     m_GameBoard.m_Image = CaptureBoard();
+    m_nGameStepShown = m_Board.StepShownUnlessPlain();
+    BindGameFile(m_nGameStepShown >= 0);
     const bool bSaved = m_GameFile.Save(pszPath) == 1;
     m_GameBoard.m_Image = FiguresImage();
     if (!bSaved) {

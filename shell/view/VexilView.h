@@ -81,7 +81,6 @@ private:
     void OnOpenGame();
     void OnSaveGameAs();
     void OnGameLevelOptions();
-    void OnSelectGameColorBlack();
     void OnRotateBoard();
     void OnSetBackgroundColor();
     void OnSetBackgroundImage();

@@ -134,19 +134,14 @@ void CVexilView::RunCommand(int id)
         break;
     case ID_VIEW_RESETCAMERA: s.ResetCamera(); s.Render(); break;
     case ID_VIEW_ROTATEBOARD: OnRotateBoard(); break;
-    case ID_SETTINGS_ONEPLAYER: s.m_nPlayerMode = 0; break;
-    case ID_SETTINGS_TWOPLAYERS: s.m_nPlayerMode = 1; break;
+    case ID_SETTINGS_ONEPLAYER: s.ChoosePlayerMode(0); Redraw(); break;
+    case ID_SETTINGS_TWOPLAYERS: s.ChoosePlayerMode(1); Redraw(); break;
     case ID_GAMELEVEL_EASY: s.m_nGameLevel = 0; break;
     case ID_GAMELEVEL_MEDIUM: s.m_nGameLevel = 1; break;
     case ID_GAMELEVEL_DIFFICULT: s.m_nGameLevel = 2; break;
     case ID_GAMELEVEL_OPTIONS: OnGameLevelOptions(); break;
-    case ID_SELECTGAMECOLOR_WHITE:
-        s.m_nPlayerColor = 0;
-        s.m_nCurrentMove = 0;
-        s.SetWhiteView();
-        Redraw();
-        break;
-    case ID_SELECTGAMECOLOR_BLACK: OnSelectGameColorBlack(); break;
+    case ID_SELECTGAMECOLOR_WHITE: s.ChoosePlayerColor(0); Redraw(); break;
+    case ID_SELECTGAMECOLOR_BLACK: s.ChoosePlayerColor(1); Redraw(); break;
     case ID_SETTINGS_SOUNDEFFECTS: Toggle(s.m_bSoundEffects); break;
     case ID_SETTINGS_MUSIC:
         if (Toggle(s.m_bMusic))
@@ -227,21 +222,6 @@ void CVexilView::OnGameLevelOptions()
     int level = m_pScene->m_nGameLevel;
     if (ChooseSearchDepth(GetParent(), level))
         m_pScene->m_nGameLevel = level;
-}
-
-void CVexilView::OnSelectGameColorBlack()
-{
-    CScene& s = *m_pScene;
-    s.m_nCurrentMove = 0;
-    s.m_nPlayerColor = 1;
-    if (s.IsOnePlayer()) {
-        s.m_nCurrentMove = 1;
-        s.SetBlackView();
-    } else {
-        s.m_bGameRunning = 1;
-        s.SetWhiteView();
-    }
-    Redraw();
 }
 
 // A half turn of the board about the vertical axis; the camera stays.

@@ -123,6 +123,54 @@ TEST_F(SceneFiles, GameSavedAfterUndoOpensAtTheStepShown)
     EXPECT_STREQ(b.m_MoveTable.GetLine(1)->text.c_str(), "B6 - C5");
 }
 
+TEST_F(SceneFiles, NamedStepShownIsTakenOnlyWhereItHoldsThePosition)
+{
+    // Two kings that go and come back: steps 4 to 6 repeat steps 0 to 2.
+    m_dir.Write("KreloCheckers.INI", "\n[Settings]\nPlayer Mode=1\n");
+    CScene& a = m_rig.Make();
+    SetPosition(a, {{2, 0, "A1"}, {2, 1, "H2"}});
+    for (int round = 0; round < 2; ++round) {
+        PlayMove(a, "A1", "C3");
+        PlayMove(a, "H2", "G1");
+        if (round == 0) {
+            PlayMove(a, "C3", "A1");
+            PlayMove(a, "G1", "H2");
+        }
+    }
+    ASSERT_EQ(a.m_Board.m_arrHistory.GetCount(), 7);
+    for (int i = 0; i < 4; ++i)
+        a.Undo();
+    ASSERT_EQ(a.m_Board.m_nHistoryPos, 2);  // C3 and G1, white to move, as in step 6
+    const std::string path = m_dir.Path("repeated.chr");
+    ASSERT_TRUE(a.SaveGame(path.c_str()));
+    const std::string text = ReadWholeFile(path);
+    ASSERT_NE(text.find("\nStep Shown=2\n"), std::string::npos);
+
+    // The step named, else (out of range, another position) the last step that holds the
+    // position; a value that is no number is damage like any other (-1: refused).
+    const struct {
+        const char* value;
+        int nShown;
+    } cases[] = {{"2", 2}, {"99", 6}, {"-3", 6}, {"3", 6}, {"0", 6}, {"two", -1}};
+    for (const auto& c : cases) {
+        std::string changed = text;
+        changed.replace(changed.find("Step Shown=2"), 12, std::string("Step Shown=") + c.value);
+        const std::string file = m_dir.Write("named.chr", changed);
+        SceneRig other(m_dir.Dir());
+        CScene& b = other.Make();
+        if (c.nShown < 0) {
+            EXPECT_FALSE(b.OpenGame(file.c_str())) << c.value;
+            ASSERT_FALSE(other.m_ui.m_messages.empty());
+            EXPECT_NE(other.m_ui.m_messages.back().find("\"Step Shown\""), std::string::npos);
+            continue;
+        }
+        ASSERT_TRUE(b.OpenGame(file.c_str())) << c.value;
+        EXPECT_EQ(b.m_Board.m_nHistoryPos, c.nShown) << c.value;
+        EXPECT_EQ(b.m_Board.m_nMoveCount, c.nShown) << c.value;
+        EXPECT_EQ(b.m_nCurrentMove, 0) << c.value;
+    }
+}
+
 TEST_F(SceneFiles, PlayerOnBlackBeforeStartGameOpensWaitingForStartGame)
 {
     m_dir.Write("KreloCheckers.INI", "\n[Settings]\nPlayer Color=1\n");

@@ -231,3 +231,38 @@ TEST_F(SceneGame, UndoAndRedoAreOfferedOnlyWhenPossible)
     EXPECT_EQ(s.m_Board.m_nMoveCount, 2);
     EXPECT_EQ(s.m_nCurrentMove, 0);
 }
+
+namespace {
+
+// Records each frame drawn (the lines in the move list and the figures on the board at
+// that moment) and each result shown, in order.
+class DrawOrderUi : public RecordingUi
+{
+public:
+    explicit DrawOrderUi(const CScene& scene) : m_scene(scene) {}
+    void Redraw() override
+    {
+        m_events.push_back("frame " + std::to_string(m_scene.m_MoveTable.GetCount()) + " lines " +
+                           std::to_string(m_scene.m_Board.m_arrFigures.GetCount()) + " figures");
+    }
+    void ShowResult(const std::string& strText) override { m_events.push_back(strText); }
+
+    const CScene& m_scene;
+    std::vector<std::string> m_events;
+};
+
+}  // namespace
+
+TEST_F(SceneGame, TheReplyIsDrawnBeforeItsResultIsShown)
+{
+    CScene& s = m_rig.Make();
+    DrawOrderUi ui(s);
+    s.AttachUi(&ui);
+    // The black king takes the last white man on B4 (landing on A3): the reply ends the game.
+    SetPosition(s, {{1, 0, "A3"}, {2, 1, "D6"}, {1, 1, "H8"}});
+    PlayMove(s, "A3", "B4");
+    s.AttachUi(&m_rig.m_ui);
+    const std::vector<std::string> expected = {"frame 1 lines 3 figures", "frame 2 lines 2 figures",
+                                               "You have lost!", "frame 2 lines 2 figures"};
+    EXPECT_EQ(ui.m_events, expected);
+}

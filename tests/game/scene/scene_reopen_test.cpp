@@ -294,6 +294,27 @@ TEST_F(ReopenedGame, TableOfGames)
              ASSERT_EQ(s.m_Board.m_nHistoryPos, 0);
              ASSERT_EQ(s.m_nCurrentMove, 0);
          }},
+        {"two players, back to the first figures with white to move, saved after four Undos", 1, 0,
+         [](CScene& s, ReopenedGame& t) {
+             // Step 4 holds step 0's figures and side to move: the file names the step shown.
+             SetPosition(s, {{2, 0, "A1"}, {2, 1, "H2"}});
+             for (const char* move : {"A1C3", "H2G1", "C3A1", "G1H2"}) {
+                 const std::string m = move;
+                 PlayMove(s, m.substr(0, 2).c_str(), m.substr(2).c_str());
+             }
+             ASSERT_EQ(s.m_MoveTable.GetCount(), 4);
+             for (int i = 0; i < 4; ++i)
+                 s.Undo();
+             ASSERT_EQ(s.m_Board.m_nHistoryPos, 0);
+             const std::string path = t.m_dirA.Path("repeated.chr");
+             ASSERT_TRUE(s.SaveGame(path.c_str()));
+             EXPECT_NE(ReadWholeFile(path).find("\nStep Shown=0\n"), std::string::npos);
+             // Shown at the end, the game needs no step named.
+             s.m_Board.GoToEnd();
+             ASSERT_TRUE(s.SaveGame(path.c_str()));
+             EXPECT_EQ(ReadWholeFile(path).find("Step Shown"), std::string::npos);
+             s.m_Board.GoToStart();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -133,11 +133,12 @@ TEST_F(SceneStartup, ThePlayersColourDecidesTheStart)
         const char* body;
         int nCurrentMove, bGameRunning;
         bool bBlackView;
+        int nSteps;  // the game's history: none while black waits for the computer to open
     } cases[] = {
-        {"Player Mode=0\nPlayer Color=1\nCurrent Move=0\n", 1, 0, true},
-        {"Player Mode=1\nPlayer Color=1\nCurrent Move=1\n", 0, 1, false},
-        {"Player Mode=0\nPlayer Color=0\nCurrent Move=1\n", 0, 0, false},
-        {"Player Mode=1\nPlayer Color=0\nCurrent Move=1\n", 0, 0, false},
+        {"Player Mode=0\nPlayer Color=1\nCurrent Move=0\n", 1, 0, true, 0},
+        {"Player Mode=1\nPlayer Color=1\nCurrent Move=1\n", 0, 1, false, 1},
+        {"Player Mode=0\nPlayer Color=0\nCurrent Move=1\n", 0, 0, false, 1},
+        {"Player Mode=1\nPlayer Color=0\nCurrent Move=1\n", 0, 0, false, 1},
     };
     for (const Case& c : cases) {
         m_dir.Write("KreloCheckers.INI", SettingsFile(c.body));
@@ -146,6 +147,11 @@ TEST_F(SceneStartup, ThePlayersColourDecidesTheStart)
         EXPECT_EQ(s.m_bGameRunning, c.bGameRunning) << c.body;
         EXPECT_EQ(IsBlackView(s.m_mtBoard), c.bBlackView) << c.body;
         EXPECT_EQ(IsWhiteView(s.m_mtBoard), !c.bBlackView) << c.body;
+        ASSERT_EQ(s.m_Board.m_arrHistory.GetCount(), c.nSteps) << c.body;
+        if (c.nSteps > 0) {
+            EXPECT_EQ(s.m_Board.m_nHistoryPos, 0) << c.body;
+            EXPECT_EQ(s.m_Board.m_arrHistory.GetAt(0)->m_nCurrentMove, 0) << c.body;  // white opens
+        }
         m_rig.Destroy();
     }
 }
