@@ -25,6 +25,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <poll.h>
 #include <random>
@@ -100,6 +102,17 @@ void CutSocket(int fd, bool bReset)
     }
 }
 
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& strBytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << strBytes;
+}
+
 bool Has(const std::vector<std::string>& lines, const std::string& strPart)
 {
     for (const std::string& s : lines) {
@@ -128,7 +141,7 @@ enum Cause : unsigned
 class Interleaving
 {
 public:
-    explicit Interleaving(uint32_t nSeed) : m_nSeed(nSeed), m_random(nSeed) {}
+    explicit Interleaving(uint32_t nSeed) : m_nSeed(nSeed), m_random(nSeed), m_inner(nSeed ^ 0x9E3779B9u) {}
 
     // Runs nEvents events; empty when every settling point held, else what failed.
     std::string Run(int nEvents);
@@ -141,8 +154,13 @@ public:
     }
 
 private:
+    // The events come from one generator; what happens inside the pumping (its order, the
+    // answers, what a user does under a box), whose count depends on the sockets' timing,
+    // from another, so one seed gives the same events however the rounds fall.
     int Rnd(int n) { return int(m_random() % uint32_t(n)); }
     bool Chance(int nPercent) { return Rnd(100) < nPercent; }
+    int InnerRnd(int n) { return int(m_inner() % uint32_t(n)); }
+    bool InnerChance(int nPercent) { return InnerRnd(100) < nPercent; }
     void Log(std::string strWhat)
     {
         std::replace(strWhat.begin(), strWhat.end(), '\n', ' ');
@@ -186,6 +204,7 @@ private:
 
     uint32_t m_nSeed;
     std::mt19937 m_random;
+    std::mt19937 m_inner;
     Clock::time_point m_start = Clock::now();
     std::vector<std::string> m_trace;
     ScratchFolder m_folder;
@@ -194,6 +213,7 @@ private:
     RawPeer m_stranger;
     bool m_bStrangerOpen = false;
     int m_nModalDepth = 0;
+    int m_nModalOpen[2] = {0, 0};  // boxes open on the server, on the client
     int m_nServerStarts = 0;
     int m_nClientStarts = 0;
 
@@ -264,7 +284,18 @@ void Interleaving::Restart(bool bServer, bool bKill)
     }
     if (m_hold.p == p.get())
         m_hold = Hold();
+    // A killed program writes no settings at its exit: the file stays as it was.
+    const fs::path settings = p->Scene().GetSettingsPath();
+    std::error_code ec;
+    const bool bHadSettings = fs::exists(settings, ec);
+    const std::string strSettings = bHadSettings ? ReadFile(settings) : "";
     p.reset();
+    if (bKill) {
+        if (bHadSettings)
+            WriteFile(settings, strSettings);
+        else
+            fs::remove(settings, ec);
+    }
     Start(bServer);
 }
 
@@ -288,7 +319,7 @@ void Interleaving::Round()
     // Either program may go first; both are polled as their timers fire.
     NetProgram* first = m_pServer.get();
     NetProgram* second = m_pClient.get();
-    if (Chance(50))
+    if (InnerChance(50))
         std::swap(first, second);
     for (NetProgram* p : {first, second}) {
         if (p)
@@ -342,22 +373,25 @@ void Interleaving::WhileModal(NetProgram& p, const std::string& strWhat)
     // the rematch).
     NetProgram* other = &p == m_pServer.get() ? m_pClient.get() : m_pServer.get();
     const bool bResult = strWhat.rfind("result", 0) == 0;
-    const int nRounds = 2 + Rnd(20);
-    const int nNewGameAt = (bResult ? Chance(60) : strWhat.rfind("dialog", 0) == 0) ? Rnd(nRounds) : -1;
+    const int nRounds = 2 + InnerRnd(20);
+    const int nNewGameAt = (bResult ? InnerChance(60) : strWhat.rfind("dialog", 0) == 0) ? InnerRnd(nRounds) : -1;
+    ++m_nModalOpen[&p == m_pServer.get() ? 0 : 1];
     for (int i = 0; i < nRounds; ++i) {
-        if (i == nNewGameAt && other) {
+        // Its user cannot choose New Game while a box of its own is open.
+        if (i == nNewGameAt && other && !m_nModalOpen[other == m_pServer.get() ? 0 : 1]) {
             Log(std::string("  ") + Name(*other) + " chooses New Game under " + Name(p) + "'s box");
             other->NewGame();
         }
         Round();
     }
+    --m_nModalOpen[&p == m_pServer.get() ? 0 : 1];
     --m_nModalDepth;
 }
 
 bool Interleaving::Answer(NetProgram& p)
 {
     // Yes mostly, but a user gives up after a few tries.
-    const bool bYes = m_nYesInRow < 2 && Chance(75);
+    const bool bYes = m_nYesInRow < 2 && InnerChance(75);
     m_nYesInRow = bYes ? m_nYesInRow + 1 : 0;
     Log(std::string("  ") + Name(p) + " answers " + (bYes ? "Yes" : "No"));
     if (!bYes)
