@@ -18,7 +18,8 @@
 //  - nobody is asked to connect again unless a connection was broken.
 //
 // A failure prints the seed and the events that led to it. KC_NET_SEED=<n> runs one seed,
-// KC_NET_SEEDS=<count> runs seeds 1 to count (KC_NET_FIRST_SEED=<n> moves the start).
+// KC_NET_SEEDS=<count> runs seeds 1 to count (KC_NET_FIRST_SEED=<n> moves the start), each
+// with KC_NET_EVENTS events (60 unless set).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <poll.h>
 #include <random>
@@ -751,10 +753,17 @@ std::string Interleaving::Check()
 
 constexpr int kEventsPerSeed = 60;
 
+// KC_NET_EVENTS=<n> sets the events a seed runs (fewer show the first fault of a kind).
+int EventsPerSeed()
+{
+    const char* psz = std::getenv("KC_NET_EVENTS");
+    return psz ? std::max(1, std::atoi(psz)) : kEventsPerSeed;
+}
+
 void RunSeed(uint32_t nSeed)
 {
     Interleaving run(nSeed);
-    const std::string strFailure = run.Run(kEventsPerSeed);
+    const std::string strFailure = run.Run(EventsPerSeed());
     EXPECT_EQ(strFailure, "") << "seed " << nSeed << " (run again with KC_NET_SEED=" << nSeed << "):\n"
                               << run.Trace();
 }
@@ -785,6 +794,22 @@ TEST(NetInterleaving, SeedsThatFailedBefore)
     }
 }
 
+// A failure without its squares, so that the same fault counts once.
+std::string KindOf(const std::string& strFailure)
+{
+    std::string strKind;
+    for (size_t i = 0; i < strFailure.size(); ++i) {
+        if (i + 1 < strFailure.size() && strFailure[i] >= 'A' && strFailure[i] <= 'H' && strFailure[i + 1] >= '1' &&
+            strFailure[i + 1] <= '8' && (i == 0 || strFailure[i - 1] == ' ')) {
+            strKind += "..";
+            ++i;
+        } else {
+            strKind += strFailure[i];
+        }
+    }
+    return strKind;
+}
+
 // KC_NET_SEED=<n> runs that seed; KC_NET_SEEDS=<count> runs count seeds from
 // KC_NET_FIRST_SEED (default 1).
 TEST(NetInterleaving, SeedsFromTheEnvironment)
@@ -800,20 +825,28 @@ TEST(NetInterleaving, SeedsFromTheEnvironment)
     const char* pszFirst = std::getenv("KC_NET_FIRST_SEED");
     const uint32_t nFirst = pszFirst ? uint32_t(std::strtoul(pszFirst, nullptr, 10)) : 1;
     const uint32_t nCount = uint32_t(std::strtoul(pszMany, nullptr, 10));
-    // One line a failed seed; KC_NET_SEED=<n> shows its events.
-    std::string strFailed;
+    // One line a failed seed (KC_NET_SEED=<n> shows its events), then the failures by kind.
+    std::map<std::string, std::vector<uint32_t>> kinds;
     int nFailed = 0;
     for (uint32_t nSeed = nFirst; nSeed < nFirst + nCount; ++nSeed) {
         Interleaving run(nSeed);
-        const std::string strFailure = run.Run(kEventsPerSeed);
-        if (!strFailure.empty()) {
-            ++nFailed;
-            strFailed += "seed " + std::to_string(nSeed) + ": " + strFailure + "\n";
-            std::printf("seed %u: %s\n", nSeed, strFailure.c_str());
-            std::fflush(stdout);
-        }
+        std::string strFailure = run.Run(EventsPerSeed());
+        if (strFailure.empty())
+            continue;
+        ++nFailed;
+        std::replace(strFailure.begin(), strFailure.end(), '\n', ' ');
+        std::printf("seed %u: %s\n", nSeed, strFailure.c_str());
+        std::fflush(stdout);
+        kinds[KindOf(strFailure)].push_back(nSeed);
     }
-    EXPECT_EQ(nFailed, 0) << nFailed << " of " << nCount << " seeds failed:\n" << strFailed;
+    std::string strKinds;
+    for (const auto& [strKind, seeds] : kinds) {
+        strKinds += std::to_string(seeds.size()) + "x " + strKind + " (seed";
+        for (size_t i = 0; i < seeds.size() && i < 5; ++i)
+            strKinds += " " + std::to_string(seeds[i]);
+        strKinds += seeds.size() > 5 ? " ...)\n" : ")\n";
+    }
+    EXPECT_EQ(nFailed, 0) << nFailed << " of " << nCount << " seeds failed:\n" << strKinds;
 }
 
 } // namespace
