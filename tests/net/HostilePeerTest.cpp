@@ -198,6 +198,56 @@ TEST(HostilePeer, WhatWouldBendTheGameIsRefusedAndChangesNothing)
     }
 }
 
+// ---- Strangers at a waiting server ------------------------------------------------------------
+
+TEST(HostilePeer, AStrangerCostsAWaitingServerOnlyItsOwnConnection)
+{
+    using namespace std::chrono_literals;
+    struct Case
+    {
+        const char* pszName;
+        std::vector<std::vector<uint8_t>> bytes;
+    };
+    const std::vector<Case> cases{
+        {"a length beyond what is read", {{0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}}},
+        {"a colour it has no say in", {WireBytes(PKG_COLOR, "WHITE")}},
+        {"the other colour", {WireBytes(PKG_COLOR, "BLACK")}},
+        {"a closing package", {WireBytes(PKG_CLOSE)}},
+        {"a move, a new game and a game number, then silence",
+         {WireMove(2, 2, 3, 3), WireBytes(PKG_NEWGAME), WireBytes(PKG_GAME, "", {1, 0, 0, 0})}},
+        {"a chat line, then bytes that are no package", {WireBytes(PKG_CHAT, "hi"), {0x03, 'a'}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        NetTestHost server(1, "Prog");
+        server.m_Net.SetHandShakeTimes(50ms, 300ms);
+        ASSERT_TRUE(server.m_Net.StartServer("127.0.0.1", 0));
+        const uint16_t nPort = server.m_Net.Session().ListenPort();
+        RawPeer stranger;
+        ASSERT_TRUE(stranger.Connect(nPort, "127.0.0.9"));
+        ASSERT_TRUE(Until(server, {&stranger}, [&] { return stranger.Got(PKG_HELLO); }));
+        for (const auto& bytes : c.bytes) {
+            if (bytes.empty())
+                stranger.Close();  // the stream ends inside a package
+            else
+                ASSERT_TRUE(stranger.Send(bytes));
+        }
+        ASSERT_TRUE(Until(server, {&stranger}, [&] { return server.m_Net.Link() == NetLink::Listening; }));
+        EXPECT_TRUE(server.m_Net.IsListening());
+        EXPECT_EQ(server.m_bNetGame, 0);
+        EXPECT_TRUE(server.m_messages.empty()) << server.m_messages[0];
+        EXPECT_EQ(server.Lines(), 0);
+        // The real opponent joins and plays.
+        NetTestHost client(0, "Client");
+        client.m_Net.StartClient("127.0.0.1", nPort);
+        ASSERT_TRUE(PollUntil(server, client, [&] { return server.m_bNetGame && client.m_bNetGame; }));
+        EXPECT_EQ(client.m_chat.front(), "Prog : Connected! Start to play...");
+        client.Play("C3", "D4");
+        ASSERT_TRUE(PollUntil(server, client, [&] { return server.Lines() == 1; }));
+        EXPECT_TRUE(server.m_messages.empty());
+    }
+}
+
 // ---- The turn across hand-shakes, reconnections and restarts ------------------------------------
 
 // After every step: a side may move only when the move list says it is that colour's turn.
@@ -415,7 +465,10 @@ TEST(HostilePeer, OnlyThePeersAddressTakesTheServerOver)
     ASSERT_TRUE(Until(server, {&g.peer, &back}, [&] { return g.peer.m_bEnded; }));
     ASSERT_TRUE(back.Send(WireMove(6, 2, 7, 3)));
     ASSERT_TRUE(Until(server, {&back}, [&] { return server.Lines() == 3; }));
-    EXPECT_TRUE(back.m_got.empty());
+    // What the peer may not have read went again: the server's move, whose answer was owed.
+    ASSERT_EQ(back.m_got.size(), 1u);
+    EXPECT_EQ(back.m_got[0].nType, PKG_MOVE);
+    EXPECT_EQ(back.m_got[0].data, (MoveBytes{5, 5, 6, 4}));
     EXPECT_EQ(server.m_bNetGame, 1);
 
     // It vanishes; until it returns the game stays its own.

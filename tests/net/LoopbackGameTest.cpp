@@ -265,9 +265,9 @@ TEST(LoopbackGame, ServerThatCannotListenSaysSo)
     EXPECT_FALSE(other.m_Net.IsListening());
 }
 
-TEST(LoopbackGame, GarbageFromThePeerIsRefused)
+TEST(LoopbackGame, GarbageFromAStrangerCostsOnlyItsConnection)
 {
-    NetTestHost server(0, "Server"), none;
+    NetTestHost server(0, "Server"), client(0, "Client");
     ASSERT_TRUE(server.m_Net.StartServer("127.0.0.1", 0));
     std::string error;
     bool bDone = false;
@@ -275,9 +275,14 @@ TEST(LoopbackGame, GarbageFromThePeerIsRefused)
     ASSERT_TRUE(WaitSocket(raw, true, 2000));
     const uint8_t hostile[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0};
     ASSERT_EQ(SendSome(raw, hostile, sizeof hostile, error), long(sizeof hostile));
-    ASSERT_TRUE(PollUntil(server, none, [&] { return !server.m_messages.empty(); }));
-    EXPECT_FALSE(server.m_Net.IsListening());
-    EXPECT_EQ(server.m_bNetGame, 0);
+    ASSERT_TRUE(PollUntil(server, server, [&] { return server.m_Net.Link() == NetLink::Listening; }));
+    // Still waiting for its opponent, nothing said; the opponent joins and plays.
+    EXPECT_TRUE(server.m_Net.IsListening());
+    EXPECT_TRUE(server.m_messages.empty());
+    client.m_Net.StartClient("127.0.0.1", server.m_Net.Session().ListenPort());
+    ASSERT_TRUE(PollUntil(server, client, [&] { return server.m_bNetGame && client.m_bNetGame; }));
+    server.Play("C3", "D4");
+    ASSERT_TRUE(PollUntil(server, client, [&] { return client.Lines() == 1; }));
 }
 
 } // namespace
