@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <tuple>
 #include <poll.h>
@@ -278,6 +279,10 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
         OwnMove,   // the program's move a - b, by clicks
         Drop,      // the peer's connection ends; the client comes back, the server waits
         Back,      // the peer connects again from its address (program is server)
+        NewGame,   // the program's New Game
+        PeerNewGame,  // the peer's new-game package (without a number: a plain program)
+        Mark,      // the peer's game number a ("1")
+        OldMove,   // the peer's move a - b of the game replaced, then its answer to the new game (1)
     };
     struct Step
     {
@@ -328,6 +333,21 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
         {"a hello in mid-game starts a new game", server, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::Hello}, {Do::OwnMove, "F6", "E5"}, {Do::PeerMove, "C3", "D4"}}, true, 1,
          1, nettext::kPeerStartedAgain},
+        {"a move of the game replaced by the program's new game counts for nothing", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::NewGame}, {Do::OldMove, "D4", "F6"},
+          {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "G5"}},
+         true, 2, 1, nullptr},
+        {"a plain program's move after the program's new game counts once it has waited", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::NewGame}, {Do::PeerMove, "E3", "F4"}, {Do::OwnMove, "F6", "G5"}}, true,
+         2, 1, nullptr},
+        {"a plain program's new game", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::PeerNewGame}, {Do::PeerMove, "C3", "D4"},
+          {Do::OwnMove, "F6", "E5"}},
+         true, 2, 1, nullptr},
+        {"a new game the program has begun already is not begun twice", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::NewGame}, {Do::Mark, "1"}, {Do::PeerNewGame}, {Do::PeerMove, "C3", "D4"},
+          {Do::Mark, "1"}, {Do::PeerNewGame}, {Do::OwnMove, "F6", "E5"}},
+         true, 2, 1, nullptr},
         {"the peer comes back to the game", server, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Back}, {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"},
           {Do::PeerMove, "D4", "F6"}, {Do::Colour, "WHITE"}},
@@ -338,6 +358,7 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
             SCOPED_TRACE(std::string(c.pszName) + ", " + RoleName(role));
             HostileGame g(role);
             NetTestHost& p = g.program;
+            p.m_Net.SetMarkWait(std::chrono::milliseconds(100));
             ASSERT_TRUE(c.bHandShake ? g.HandShake() : g.Open());
             // Whatever the step changes, or a short while when it changes nothing.
             auto settle = [&] {
@@ -380,6 +401,26 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
                         ASSERT_TRUE(g.Poll([&] { return !p.m_Net.HasConnection(); }));
                     }
                     break;
+                case Do::NewGame:
+                    p.NewGame();
+                    settle();
+                    break;
+                case Do::PeerNewGame:
+                    ASSERT_TRUE(g.peer.Send(WireBytes(PKG_NEWGAME)));
+                    settle();
+                    break;
+                case Do::Mark:
+                    ASSERT_TRUE(g.peer.Send(WireBytes(PKG_GAME, "", {uint8_t(std::atoi(step.a)), 0, 0, 0})));
+                    settle();
+                    break;
+                case Do::OldMove: {
+                    const auto f = Sq(step.a);
+                    const auto t = Sq(step.b);
+                    ASSERT_TRUE(g.peer.Send(WireMove(f[0], f[1], t[0], t[1])));
+                    ASSERT_TRUE(g.peer.Send(WireBytes(PKG_GAME, "", {1, 0, 0, 0})));
+                    settle();
+                    break;
+                }
                 case Do::Back:
                     ASSERT_TRUE(g.peer.Connect(g.nPort));
                     ASSERT_TRUE(g.Poll([&] { return p.m_Net.HasConnection(); }));
