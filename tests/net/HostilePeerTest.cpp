@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <tuple>
 #include <poll.h>
@@ -198,6 +199,56 @@ TEST(HostilePeer, WhatWouldBendTheGameIsRefusedAndChangesNothing)
     }
 }
 
+// ---- Strangers at a waiting server ------------------------------------------------------------
+
+TEST(HostilePeer, AStrangerCostsAWaitingServerOnlyItsOwnConnection)
+{
+    using namespace std::chrono_literals;
+    struct Case
+    {
+        const char* pszName;
+        std::vector<std::vector<uint8_t>> bytes;
+    };
+    const std::vector<Case> cases{
+        {"a length beyond what is read", {{0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}}},
+        {"a colour it has no say in", {WireBytes(PKG_COLOR, "WHITE")}},
+        {"the other colour", {WireBytes(PKG_COLOR, "BLACK")}},
+        {"a closing package", {WireBytes(PKG_CLOSE)}},
+        {"a move, a new game and a game number, then silence",
+         {WireMove(2, 2, 3, 3), WireBytes(PKG_NEWGAME), WireBytes(PKG_GAME, "", {1, 0, 0, 0})}},
+        {"a chat line, then bytes that are no package", {WireBytes(PKG_CHAT, "hi"), {0x03, 'a'}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        NetTestHost server(1, "Prog");
+        server.m_Net.SetHandShakeTimes(50ms, 300ms);
+        ASSERT_TRUE(server.m_Net.StartServer("127.0.0.1", 0));
+        const uint16_t nPort = server.m_Net.Session().ListenPort();
+        RawPeer stranger;
+        ASSERT_TRUE(stranger.Connect(nPort, "127.0.0.9"));
+        ASSERT_TRUE(Until(server, {&stranger}, [&] { return stranger.Got(PKG_HELLO); }));
+        for (const auto& bytes : c.bytes) {
+            if (bytes.empty())
+                stranger.Close();  // the stream ends inside a package
+            else
+                ASSERT_TRUE(stranger.Send(bytes));
+        }
+        ASSERT_TRUE(Until(server, {&stranger}, [&] { return server.m_Net.Link() == NetLink::Listening; }));
+        EXPECT_TRUE(server.m_Net.IsListening());
+        EXPECT_EQ(server.m_bNetGame, 0);
+        EXPECT_TRUE(server.m_messages.empty()) << server.m_messages[0];
+        EXPECT_EQ(server.Lines(), 0);
+        // The real opponent joins and plays.
+        NetTestHost client(0, "Client");
+        client.m_Net.StartClient("127.0.0.1", nPort);
+        ASSERT_TRUE(PollUntil(server, client, [&] { return server.m_bNetGame && client.m_bNetGame; }));
+        EXPECT_EQ(client.m_chat.front(), "Prog : Connected! Start to play...");
+        client.Play("C3", "D4");
+        ASSERT_TRUE(PollUntil(server, client, [&] { return server.Lines() == 1; }));
+        EXPECT_TRUE(server.m_messages.empty());
+    }
+}
+
 // ---- The turn across hand-shakes, reconnections and restarts ------------------------------------
 
 // After every step: a side may move only when the move list says it is that colour's turn.
@@ -228,6 +279,10 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
         OwnMove,   // the program's move a - b, by clicks
         Drop,      // the peer's connection ends; the client comes back, the server waits
         Back,      // the peer connects again from its address (program is server)
+        NewGame,   // the program's New Game
+        PeerNewGame,  // the peer's new-game package (without a number: a plain program)
+        Mark,      // the peer's game number a ("1")
+        OldMove,   // the peer's move a - b of the game replaced, then its answer to the new game (1)
     };
     struct Step
     {
@@ -278,6 +333,21 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
         {"a hello in mid-game starts a new game", server, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::Hello}, {Do::OwnMove, "F6", "E5"}, {Do::PeerMove, "C3", "D4"}}, true, 1,
          1, nettext::kPeerStartedAgain},
+        {"a move of the game replaced by the program's new game counts for nothing", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::NewGame}, {Do::OldMove, "D4", "F6"},
+          {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "G5"}},
+         true, 2, 1, nullptr},
+        {"a plain program's move after the program's new game counts once it has waited", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::NewGame}, {Do::PeerMove, "E3", "F4"}, {Do::OwnMove, "F6", "G5"}}, true,
+         2, 1, nullptr},
+        {"a plain program's new game", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::PeerNewGame}, {Do::PeerMove, "C3", "D4"},
+          {Do::OwnMove, "F6", "E5"}},
+         true, 2, 1, nullptr},
+        {"a new game the program has begun already is not begun twice", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::NewGame}, {Do::Mark, "1"}, {Do::PeerNewGame}, {Do::PeerMove, "C3", "D4"},
+          {Do::Mark, "1"}, {Do::PeerNewGame}, {Do::OwnMove, "F6", "E5"}},
+         true, 2, 1, nullptr},
         {"the peer comes back to the game", server, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Back}, {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"},
           {Do::PeerMove, "D4", "F6"}, {Do::Colour, "WHITE"}},
@@ -288,6 +358,7 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
             SCOPED_TRACE(std::string(c.pszName) + ", " + RoleName(role));
             HostileGame g(role);
             NetTestHost& p = g.program;
+            p.m_Net.SetMarkWait(std::chrono::milliseconds(100));
             ASSERT_TRUE(c.bHandShake ? g.HandShake() : g.Open());
             // Whatever the step changes, or a short while when it changes nothing.
             auto settle = [&] {
@@ -330,6 +401,26 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
                         ASSERT_TRUE(g.Poll([&] { return !p.m_Net.HasConnection(); }));
                     }
                     break;
+                case Do::NewGame:
+                    p.NewGame();
+                    settle();
+                    break;
+                case Do::PeerNewGame:
+                    ASSERT_TRUE(g.peer.Send(WireBytes(PKG_NEWGAME)));
+                    settle();
+                    break;
+                case Do::Mark:
+                    ASSERT_TRUE(g.peer.Send(WireBytes(PKG_GAME, "", {uint8_t(std::atoi(step.a)), 0, 0, 0})));
+                    settle();
+                    break;
+                case Do::OldMove: {
+                    const auto f = Sq(step.a);
+                    const auto t = Sq(step.b);
+                    ASSERT_TRUE(g.peer.Send(WireMove(f[0], f[1], t[0], t[1])));
+                    ASSERT_TRUE(g.peer.Send(WireBytes(PKG_GAME, "", {1, 0, 0, 0})));
+                    settle();
+                    break;
+                }
                 case Do::Back:
                     ASSERT_TRUE(g.peer.Connect(g.nPort));
                     ASSERT_TRUE(g.Poll([&] { return p.m_Net.HasConnection(); }));
@@ -415,7 +506,10 @@ TEST(HostilePeer, OnlyThePeersAddressTakesTheServerOver)
     ASSERT_TRUE(Until(server, {&g.peer, &back}, [&] { return g.peer.m_bEnded; }));
     ASSERT_TRUE(back.Send(WireMove(6, 2, 7, 3)));
     ASSERT_TRUE(Until(server, {&back}, [&] { return server.Lines() == 3; }));
-    EXPECT_TRUE(back.m_got.empty());
+    // What the peer may not have read went again: the server's move, whose answer was owed.
+    ASSERT_EQ(back.m_got.size(), 1u);
+    EXPECT_EQ(back.m_got[0].nType, PKG_MOVE);
+    EXPECT_EQ(back.m_got[0].data, (MoveBytes{5, 5, 6, 4}));
     EXPECT_EQ(server.m_bNetGame, 1);
 
     // It vanishes; until it returns the game stays its own.

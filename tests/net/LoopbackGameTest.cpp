@@ -181,6 +181,90 @@ TEST(LoopbackGame, NewGameStartsOverOnBothSides)
     EXPECT_EQ(g.server.Figures(), g.client.Figures());
 }
 
+// A side may move: its turn by its own flags (white opens a game that does not run yet).
+bool MayMove(const NetTestHost& h)
+{
+    return h.m_bNetGame && !h.m_bWaitOpponent && !h.m_Board.m_bGameOver &&
+           (h.m_bGameRunning || h.m_nPlayerColor == 0);
+}
+
+// Both boards and move lists equal, and exactly the side whose turn it is may move.
+void ExpectOneGame(const NetTestHost& server, const NetTestHost& client)
+{
+    ASSERT_EQ(server.Figures(), client.Figures());
+    ASSERT_EQ(server.Lines(), client.Lines());
+    for (int i = 0; i < server.Lines(); ++i)
+        EXPECT_EQ(server.Line(i), client.Line(i));
+    EXPECT_NE(MayMove(server), MayMove(client)) << "both or neither may move";
+    const int nToMove = server.Lines() % 2;
+    EXPECT_EQ(MayMove(server) ? server.m_nPlayerColor : client.m_nPlayerColor, nToMove);
+}
+
+TEST(LoopbackGame, ANewGameWinsOverTheMovesOfTheGameItReplaces)
+{
+    enum class Do
+    {
+        ServerMoves,  // the server plays its first legal move
+        ClientMoves,
+        ServerNewGame,
+        ClientNewGame,
+        Settle,  // both read everything
+    };
+    struct Case
+    {
+        const char* pszName;
+        int nServerColor;
+        std::vector<Do> steps;  // nothing is read between two steps but at Settle
+        int nLines;             // move-list lines at the end, on both sides
+    };
+    const std::vector<Case> cases{
+        {"the client's opening crosses the server's new game", 1, {Do::ClientMoves, Do::ServerNewGame}, 0},
+        {"the server's opening crosses the client's new game", 0, {Do::ServerMoves, Do::ClientNewGame}, 0},
+        {"a reply crosses the new game", 0, {Do::ServerMoves, Do::Settle, Do::ClientMoves, Do::ServerNewGame}, 0},
+        {"two new games cross", 0, {Do::ServerMoves, Do::Settle, Do::ServerNewGame, Do::ClientNewGame}, 0},
+        {"two new games cross and white opens the new one at once", 0,
+         {Do::ServerMoves, Do::Settle, Do::ServerNewGame, Do::ServerMoves, Do::ClientNewGame}, 1},
+        {"two new games of one side cross one of the other", 1,
+         {Do::ClientMoves, Do::Settle, Do::ServerNewGame, Do::ClientNewGame, Do::ServerNewGame}, 0},
+        {"a new game and the opening in it cross a reply of the old game", 1,
+         {Do::ClientMoves, Do::Settle, Do::ClientNewGame, Do::ClientMoves, Do::ServerMoves}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Game g(c.nServerColor);
+        for (Do step : c.steps) {
+            switch (step) {
+            case Do::ServerMoves:
+            case Do::ClientMoves: {
+                NetTestHost& h = step == Do::ServerMoves ? g.server : g.client;
+                ASSERT_TRUE(MayMove(h));
+                const auto moves = h.LegalMoves();
+                ASSERT_FALSE(moves.empty());
+                h.Click(moves[0][0], moves[0][1]);
+                h.Click(moves[0][2], moves[0][3]);
+                break;
+            }
+            case Do::ServerNewGame: g.server.NewGame(); break;
+            case Do::ClientNewGame: g.client.NewGame(); break;
+            case Do::Settle: PollFor(g.server, g.client, 100); break;
+            }
+        }
+        PollFor(g.server, g.client, 200);
+        ExpectOneGame(g.server, g.client);
+        EXPECT_EQ(g.server.Lines(), c.nLines);
+        EXPECT_TRUE(g.server.m_messages.empty()) << g.server.m_messages[0];
+        EXPECT_TRUE(g.client.m_messages.empty()) << g.client.m_messages[0];
+        // The game goes on.
+        for (int i = 0; i < 2; ++i) {
+            NetTestHost& mover = MayMove(g.server) ? g.server : g.client;
+            const auto moves = mover.LegalMoves();
+            ASSERT_FALSE(moves.empty());
+            ASSERT_TRUE(g.Play(mover, moves[0][0], moves[0][1], moves[0][2], moves[0][3]));
+            ExpectOneGame(g.server, g.client);
+        }
+    }
+}
+
 TEST(LoopbackGame, ChatChunksBothWays)
 {
     Game g;
@@ -265,9 +349,9 @@ TEST(LoopbackGame, ServerThatCannotListenSaysSo)
     EXPECT_FALSE(other.m_Net.IsListening());
 }
 
-TEST(LoopbackGame, GarbageFromThePeerIsRefused)
+TEST(LoopbackGame, GarbageFromAStrangerCostsOnlyItsConnection)
 {
-    NetTestHost server(0, "Server"), none;
+    NetTestHost server(0, "Server"), client(0, "Client");
     ASSERT_TRUE(server.m_Net.StartServer("127.0.0.1", 0));
     std::string error;
     bool bDone = false;
@@ -275,9 +359,14 @@ TEST(LoopbackGame, GarbageFromThePeerIsRefused)
     ASSERT_TRUE(WaitSocket(raw, true, 2000));
     const uint8_t hostile[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0};
     ASSERT_EQ(SendSome(raw, hostile, sizeof hostile, error), long(sizeof hostile));
-    ASSERT_TRUE(PollUntil(server, none, [&] { return !server.m_messages.empty(); }));
-    EXPECT_FALSE(server.m_Net.IsListening());
-    EXPECT_EQ(server.m_bNetGame, 0);
+    ASSERT_TRUE(PollUntil(server, server, [&] { return server.m_Net.Link() == NetLink::Listening; }));
+    // Still waiting for its opponent, nothing said; the opponent joins and plays.
+    EXPECT_TRUE(server.m_Net.IsListening());
+    EXPECT_TRUE(server.m_messages.empty());
+    client.m_Net.StartClient("127.0.0.1", server.m_Net.Session().ListenPort());
+    ASSERT_TRUE(PollUntil(server, client, [&] { return server.m_bNetGame && client.m_bNetGame; }));
+    server.Play("C3", "D4");
+    ASSERT_TRUE(PollUntil(server, client, [&] { return client.Lines() == 1; }));
 }
 
 } // namespace

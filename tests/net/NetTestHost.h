@@ -57,6 +57,7 @@ public:
     std::vector<std::string> m_asked;  // "caption|question"
     std::deque<bool> m_answers;        // answers to the questions; No when empty
     std::vector<std::string> m_views;
+    std::string m_strNotice;  // the notice on screen; empty once taken down
     int m_nBeeps = 0;
     int m_nClockResets = 0;
     int m_nRenders = 0;
@@ -90,7 +91,16 @@ public:
     void ResetClocks() override { ++m_nClockResets; }
     void ShowChatLine(const std::string& strLine) override { m_chat.push_back(strLine); }
     void ShowMessage(const std::string& strText) override { m_messages.push_back(strText); }
-    void ShowNotice(const std::string& strText) override { m_messages.push_back(strText); }
+    void ShowNotice(const std::string& strText) override
+    {
+        m_messages.push_back(strText);
+        m_strNotice = strText;
+    }
+    void WithdrawNotice(const std::string& strText) override
+    {
+        if (m_strNotice == strText)
+            m_strNotice.clear();
+    }
     bool AskYesNo(const std::string& strCaption, const std::string& strQuestion) override;
     void Beep() override { ++m_nBeeps; }
 };
