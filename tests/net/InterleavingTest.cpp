@@ -691,7 +691,9 @@ std::string Interleaving::CheckWhole(NetProgram& s, NetProgram& c)
     if (mover.Scene().m_nPlayerColor != nOnTurn)
         return std::string("the ") + Name(mover) + " may move, but the move list says the other colour is on turn";
     if (!IsOpponentsTurn(waiter.Scene()))
-        return std::string("the ") + Name(waiter) + " would refuse the move it waits for";
+        return std::string("the ") + Name(waiter) + " would refuse the move it waits for (to move " +
+               std::to_string(waiter.Scene().m_nCurrentMove) + ", running " +
+               std::to_string(waiter.Scene().m_bGameRunning) + ")";
     return "";
 }
 
