@@ -124,6 +124,9 @@ public:
     // peer's packages belong to by its last word.
     uint32_t GameNumber() const { return m_nGame; }
     uint32_t PeerGameNumber() const { return m_nPeerGame; }
+    // Events taken from the connection and held back (behind a busy board, or a move that
+    // waits for its game's number): the next polls still have work.
+    bool HoldsEvents() const { return !m_waiting.empty(); }
 
     // How long a client waits for the server's hello before it sends its own, and how
     // long a new connection may take to complete its hand-shake.

@@ -49,6 +49,8 @@ using Clock = std::chrono::steady_clock;
 // Hand-shake times short enough for many games a second, long enough for loopback.
 constexpr std::chrono::milliseconds kHelloFirst{40};
 constexpr std::chrono::milliseconds kHandShakeLimit{400};
+// How long a move waits for the number of its game when the peer has sent none yet.
+constexpr std::chrono::milliseconds kMarkWait{300};
 // The longest a settling point may take before the programs count as never settling.
 constexpr int kSettleMs = 4000;
 
@@ -241,6 +243,7 @@ std::unique_ptr<NetProgram> Interleaving::Build(bool bServer)
 {
     auto p = std::make_unique<NetProgram>(m_folder.Sub(bServer ? "server" : "client"), bServer ? "Server" : "Client");
     p->Net().SetHandShakeTimes(kHelloFirst, kHandShakeLimit);
+    p->Net().SetMarkWait(kMarkWait);
     p->m_fnAnswer = [this](NetProgram& who) { return Answer(who); };
     p->m_fnWhileModal = [this](NetProgram& who, const std::string& strWhat) { WhileModal(who, strWhat); };
     return p;
@@ -337,7 +340,8 @@ bool Interleaving::Quiet() const
         return false;
     for (const NetProgram* p : {m_pServer.get(), m_pClient.get()}) {
         const NetLink link = p->Net().Link();
-        if (OwesHandShake(link) || link == NetLink::Connecting || link == NetLink::Rejoining)
+        if (OwesHandShake(link) || link == NetLink::Connecting || link == NetLink::Rejoining ||
+            p->Net().HoldsEvents())
             return false;
         for (int fd : p->Net().Session().Fds()) {
             if (Readable(fd))
