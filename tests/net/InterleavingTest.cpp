@@ -660,7 +660,8 @@ std::string Interleaving::State() const
     for (const NetProgram* p : {m_pServer.get(), m_pClient.get()}) {
         const CScene& s = p->Scene();
         out << (p == m_pServer.get() ? "server " : " | client ") << LinkName(p->Net().Link())
-            << (p->Net().HasConnection() ? "+conn" : "") << " " << (s.m_nPlayerColor ? "black" : "white")
+            << (p->Net().HasConnection() ? "+conn" : "")
+            << (p->Net().Session().PeerAddress().empty() ? "" : " held by " + p->Net().Session().PeerAddress()) << " " << (s.m_nPlayerColor ? "black" : "white")
             << " lines " << p->Lines().size() << (s.m_bWaitOpponent ? " waiting" : "")
             << (s.m_bGameRunning ? " running" : "") << (s.m_Board.m_bGameOver ? " over" : "") << " told "
             << p->Told();
@@ -737,6 +738,8 @@ std::string Interleaving::Check()
             return "the client was never greeted by the server";
         if (!Has(s.m_chat, strClientHello))
             return "the server never saw the client's hello";
+        if (s.m_strNoticeShown == nettext::kConnectionLost)
+            return "the server still shows that the connection was lost";
         m_causes = 0;
         m_nServerTold = s.Told();
         m_nClientTold = c.Told();
@@ -766,37 +769,53 @@ int EventsPerSeed()
     return psz ? std::max(1, std::atoi(psz)) : kEventsPerSeed;
 }
 
-void RunSeed(uint32_t nSeed)
+void RunSeed(uint32_t nSeed, int nEvents)
 {
     Interleaving run(nSeed);
-    const std::string strFailure = run.Run(EventsPerSeed());
-    EXPECT_EQ(strFailure, "") << "seed " << nSeed << " (run again with KC_NET_SEED=" << nSeed << "):\n"
+    const std::string strFailure = run.Run(nEvents);
+    EXPECT_EQ(strFailure, "") << "seed " << nSeed << " (run again with KC_NET_SEED=" << nSeed
+                              << " KC_NET_EVENTS=" << nEvents << "):\n"
                               << run.Trace();
 }
 
 TEST(NetInterleaving, FixedSeeds)
 {
     for (uint32_t nSeed = 1; nSeed <= 12; ++nSeed)
-        RunSeed(nSeed);
+        RunSeed(nSeed, EventsPerSeed());
 }
 
-// Every seed that ever failed, with what went wrong.
+// Every seed that ever failed, with the number of events it ran and what went wrong then.
 struct FailedSeed
 {
     uint32_t nSeed;
+    int nEvents;
     const char* pszWhat;
 };
 constexpr FailedSeed kFailedSeeds[] = {
-    {0, ""},
+    {1, 60, "a new game crossed a capture, which was refused in the new game; later: a new hand-shake kept the "
+            "client's old position"},
+    {2, 60, "a client started again as black from two-player settings was running before white's first move: "
+            "both sides could move"},
+    {4, 60, "a hand-shake after Close Connection kept the old positions: both sides could move"},
+    {10, 60, "a client started again was answered with the colour only, never greeted"},
+    {19, 60, "the rematch came under the winner's result dialog: neither side could move"},
+    {30, 12, "the client's move waited unread in the server's socket when that connection was shut down: lost"},
+    {35, 60, "a move held back for its game's number kept the lost connection behind it; taken afterwards as a "
+             "plain peer's move, it was refused"},
+    {57, 60, "a win by leaving the loser no move was shown on the loser's side only; the winner waited"},
+    {82, 12, "the client's move was lost with the server's connection reset"},
+    {87, 60, "the hello of a connection already lost settled the game without holding the server for the peer: a "
+             "stranger's colour package then closed the game"},
+    {173, 60, "a move held back for its game's number was refused after a comeback"},
+    {201, 60, "as 87, with a stranger's malformed package"},
+    {239, 8, "a stranger's colour package switched the waiting server off"},
 };
 
 TEST(NetInterleaving, SeedsThatFailedBefore)
 {
     for (const FailedSeed& f : kFailedSeeds) {
-        if (f.nSeed == 0)
-            continue;
         SCOPED_TRACE(f.pszWhat);
-        RunSeed(f.nSeed);
+        RunSeed(f.nSeed, f.nEvents);
     }
 }
 
@@ -825,7 +844,7 @@ TEST(NetInterleaving, SeedsFromTheEnvironment)
     if (!pszOne && !pszMany)
         GTEST_SKIP() << "set KC_NET_SEED or KC_NET_SEEDS";
     if (pszOne) {
-        RunSeed(uint32_t(std::strtoul(pszOne, nullptr, 10)));
+        RunSeed(uint32_t(std::strtoul(pszOne, nullptr, 10)), EventsPerSeed());
         return;
     }
     const char* pszFirst = std::getenv("KC_NET_FIRST_SEED");

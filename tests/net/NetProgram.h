@@ -64,6 +64,7 @@ public:
     std::vector<std::string> m_answered;  // "yes" or "no", one a question
     std::vector<std::string> m_results;
     std::vector<std::string> m_chat;
+    std::string m_strNoticeShown;  // the notice on screen; empty when none is
     // Everything the user was told or asked.
     size_t Told() const { return m_messages.size() + m_notices.size() + m_asked.size() + m_results.size(); }
 
@@ -82,7 +83,16 @@ public:
     std::string GetNickname() override { return m_strNickname; }
     void ResetClocks() override;
     void ShowChatLine(const std::string& strLine) override { m_chat.push_back(strLine); }
-    void ShowNotice(const std::string& strText) override { m_notices.push_back(strText); }
+    void ShowNotice(const std::string& strText) override
+    {
+        m_notices.push_back(strText);
+        m_strNoticeShown = strText;
+    }
+    void WithdrawNotice(const std::string& strText) override
+    {
+        if (m_strNoticeShown == strText)
+            m_strNoticeShown.clear();
+    }
     bool AskYesNo(const std::string& strCaption, const std::string& strQuestion) override;
 
 private:
