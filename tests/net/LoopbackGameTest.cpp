@@ -265,6 +265,33 @@ TEST(LoopbackGame, ANewGameWinsOverTheMovesOfTheGameItReplaces)
     }
 }
 
+TEST(LoopbackGame, AGameReplacedWhileItsResultIsShownStaysReplaced)
+{
+    // White's C3 x E5 takes black's last figure. While the winner's result is shown, the
+    // loser starts a new game, which reaches the winner under the dialog.
+    Game g(0);
+    g.client.SetPosition({{1, 0, "C3"}, {1, 1, "D4"}});
+    g.server.SetPosition({{1, 0, "C3"}, {1, 1, "D4"}});
+    bool bReplaced = false;
+    g.server.m_fnWhileResultShown = [&] {
+        bReplaced = PollUntil(g.server, g.client, [&] {
+            if (!g.client.m_results.empty() && g.client.Lines() > 0)
+                g.client.NewGame();
+            return g.server.Lines() == 0 && g.client.Lines() == 0;
+        });
+    };
+    g.server.Play("C3", "E5");
+    ASSERT_TRUE(bReplaced);
+    EXPECT_EQ(g.server.m_results, (std::vector<std::string>{"White won!"}));
+    EXPECT_EQ(g.client.m_results, (std::vector<std::string>{"White won!"}));
+    PollFor(g.server, g.client, 100);
+    EXPECT_EQ(g.server.m_Board.m_arrFigures.GetCount(), 24);
+    ExpectOneGame(g.server, g.client);
+    EXPECT_TRUE(MayMove(g.server));
+    ASSERT_TRUE(g.Play(g.server, "C3", "D4"));
+    ASSERT_TRUE(g.Play(g.client, "F6", "E5"));
+}
+
 TEST(LoopbackGame, ChatChunksBothWays)
 {
     Game g;
