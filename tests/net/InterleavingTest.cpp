@@ -1,0 +1,852 @@
+// Two of the program's own network games over 127.0.0.1 (a server and a client, each the
+// real controller with its board and network game), and a stranger's raw socket, driven
+// by a seeded random sequence of what players, networks and strangers do: moves by the
+// side to move, New Game on either side, chat lines, connections ended or reset with bytes
+// on the way, programs killed or closed and started again, strangers with bad or early
+// packages, a board that is busy or a program that does not read for a while, modal
+// dialogs under which the other program goes on, Close Connection. Every now and then both
+// programs read everything there is (the settling point) and the game must be whole:
+//  - both connected in one game: both boards and move lists equal, the colours opposite,
+//    exactly one side may move (or the game is over on both), and that side's colour is
+//    the one the move list says is on turn (no side moved twice), and the waiting side
+//    takes its move;
+//  - two of the program's own games never refuse each other's packages, and a stranger
+//    costs only its own connection;
+//  - a game that cannot go on has told both users (a message, a notice or a question), and
+//    only a user's own doing (Close Connection, closing the program, a No to "try again?")
+//    ends it;
+//  - nobody is asked to connect again unless a connection was broken.
+//
+// A failure prints the seed and the events that led to it. KC_NET_SEED=<n> runs one seed,
+// KC_NET_SEEDS=<count> runs seeds 1 to count (KC_NET_FIRST_SEED=<n> moves the start), each
+// with KC_NET_EVENTS events (60 unless set).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <poll.h>
+#include <random>
+#include <sstream>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "NetProgram.h"
+#include "RawPeer.h"
+#include "net/RemoteMove.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Hand-shake times short enough for many games a second, long enough for loopback.
+constexpr std::chrono::milliseconds kHelloFirst{40};
+constexpr std::chrono::milliseconds kHandShakeLimit{400};
+// The longest a settling point may take before the programs count as never settling.
+constexpr int kSettleMs = 4000;
+
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "kc-interleave-XXXXXX").string();
+        if (mkdtemp(tmpl.data()))
+            m_path = tmpl;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ec);
+    }
+    fs::path Sub(const char* pszName) const
+    {
+        std::error_code ec;
+        fs::create_directories(m_path / pszName, ec);
+        return m_path / pszName;
+    }
+
+private:
+    fs::path m_path;
+};
+
+bool Readable(int fd)
+{
+    if (fd < 0)
+        return false;
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+// Replaces the socket under fd by a fresh one: the old connection is closed as the system
+// closes it for a process that dies (a reset when unread bytes wait in it, or when
+// bReset), and its owner finds a socket that is no connection any more.
+void CutSocket(int fd, bool bReset)
+{
+    if (fd < 0)
+        return;
+    if (bReset) {
+        const linger l{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    }
+    const int fresh = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fresh >= 0) {
+        ::dup2(fresh, fd);
+        ::close(fresh);
+    }
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& strBytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << strBytes;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& strPart)
+{
+    for (const std::string& s : lines) {
+        if (s.find(strPart) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+std::string Sq(int x, int y)
+{
+    return std::string(1, char('A' + x)) + char('1' + y);
+}
+
+// Why a game may have stopped since the last time it was whole.
+enum Cause : unsigned
+{
+    kUserClosed = 1,   // Close Connection
+    kQuit = 2,         // a program was closed (its closing package went out)
+    kKilled = 4,       // a program was killed and started again
+    kStranger = 8,     // a stranger connected
+    kCut = 16,         // a connection was ended or reset
+    kAnsweredNo = 32,  // a user said No to connecting again
+};
+
+class Interleaving
+{
+public:
+    explicit Interleaving(uint32_t nSeed) : m_nSeed(nSeed), m_random(nSeed), m_inner(nSeed ^ 0x9E3779B9u) {}
+
+    // Runs nEvents events; empty when every settling point held, else what failed.
+    std::string Run(int nEvents);
+    std::string Trace() const
+    {
+        std::ostringstream out;
+        for (size_t i = 0; i < m_trace.size(); ++i)
+            out << "  " << i << ": " << m_trace[i] << "\n";
+        return out.str();
+    }
+
+private:
+    // The events come from one generator; what happens inside the pumping (its order, the
+    // answers, what a user does under a box), whose count depends on the sockets' timing,
+    // from another, so one seed gives the same events however the rounds fall.
+    int Rnd(int n) { return int(m_random() % uint32_t(n)); }
+    bool Chance(int nPercent) { return Rnd(100) < nPercent; }
+    int InnerRnd(int n) { return int(m_inner() % uint32_t(n)); }
+    bool InnerChance(int nPercent) { return InnerRnd(100) < nPercent; }
+    void Log(std::string strWhat)
+    {
+        std::replace(strWhat.begin(), strWhat.end(), '\n', ' ');
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_start).count();
+        m_trace.push_back("[" + std::to_string(ms) + " ms] " + strWhat);
+    }
+    NetProgram& Program(bool bServer) { return bServer ? *m_pServer : *m_pClient; }
+    NetProgram& Other(NetProgram& p) { return &p == m_pServer.get() ? *m_pClient : *m_pServer; }
+    const char* Name(const NetProgram& p) const { return &p == m_pServer.get() ? "server" : "client"; }
+    std::string State() const;
+
+    // ---- the programs ----
+    std::unique_ptr<NetProgram> Build(bool bServer);
+    void Start(bool bServer);
+    void Restart(bool bServer, bool bKill);
+
+    // ---- pumping ----
+    void PollOnce(NetProgram& p);
+    void Round();
+    bool Quiet() const;
+    bool Settle();
+    void WhileModal(NetProgram& p, const std::string& strWhat);
+    bool Answer(NetProgram& p);
+
+    // ---- events ----
+    void OneEvent();
+    void MoveEvent();
+    void PlayOn();
+    void NewGameEvent(NetProgram& p);
+    void ChatEvent(NetProgram& p);
+    void CutEvent(NetProgram& p, bool bReset);
+    void StrangerEvent();
+    void BusyEvent(NetProgram& p, bool bStall);
+    void ModalEvent(NetProgram& p);
+    void CloseEvent(NetProgram& p);
+    void ConnectEvent();
+
+    // ---- the invariants ----
+    std::string Check();
+    std::string CheckWhole(NetProgram& s, NetProgram& c);
+
+    uint32_t m_nSeed;
+    std::mt19937 m_random;
+    std::mt19937 m_inner;
+    Clock::time_point m_start = Clock::now();
+    std::vector<std::string> m_trace;
+    ScratchFolder m_folder;
+    std::unique_ptr<NetProgram> m_pServer, m_pClient;
+    uint16_t m_nPort = 0;
+    RawPeer m_stranger;
+    bool m_bStrangerOpen = false;
+    int m_nModalDepth = 0;
+    int m_nModalOpen[2] = {0, 0};  // boxes open on the server, on the client
+    int m_nServerStarts = 0;
+    int m_nClientStarts = 0;
+
+    // A busy board or a program that is not polled, until a time.
+    struct Hold
+    {
+        NetProgram* p = nullptr;
+        bool bStall = false;
+        Clock::time_point until;
+    } m_hold;
+
+    // What the last whole game left: the causes since, and what each user was told by then.
+    unsigned m_causes = 0;
+    size_t m_nServerTold = 0, m_nClientTold = 0;
+    size_t m_nServerAsked = 0, m_nClientAsked = 0;
+    size_t m_nServerChecked = 0, m_nClientChecked = 0;  // messages looked at for refusals
+    int m_nYesInRow = 0;
+};
+
+// ---- the programs ---------------------------------------------------------------------------
+
+std::unique_ptr<NetProgram> Interleaving::Build(bool bServer)
+{
+    auto p = std::make_unique<NetProgram>(m_folder.Sub(bServer ? "server" : "client"), bServer ? "Server" : "Client");
+    p->Net().SetHandShakeTimes(kHelloFirst, kHandShakeLimit);
+    p->m_fnAnswer = [this](NetProgram& who) { return Answer(who); };
+    p->m_fnWhileModal = [this](NetProgram& who, const std::string& strWhat) { WhileModal(who, strWhat); };
+    return p;
+}
+
+void Interleaving::Start(bool bServer)
+{
+    if (bServer) {
+        m_pServer = Build(true);
+        m_nServerTold = m_nServerAsked = m_nServerChecked = 0;
+        ++m_nServerStarts;
+        // The user picks a colour before connecting.
+        m_pServer->Scene().m_nPlayerColor = Rnd(2);
+        Log(std::string("server starts as ") + (m_pServer->Scene().m_nPlayerColor ? "black" : "white"));
+        if (!m_pServer->Serve(m_nPort))
+            Log("server cannot listen");
+        m_nPort = m_pServer->Net().Session().ListenPort() ? m_pServer->Net().Session().ListenPort() : m_nPort;
+    } else {
+        m_pClient = Build(false);
+        m_nClientTold = m_nClientAsked = m_nClientChecked = 0;
+        ++m_nClientStarts;
+        Log("client starts");
+        m_pClient->Join(m_nPort);
+    }
+}
+
+void Interleaving::Restart(bool bServer, bool bKill)
+{
+    std::unique_ptr<NetProgram>& p = bServer ? m_pServer : m_pClient;
+    Log(std::string(bKill ? "kill " : "close ") + (bServer ? "server" : "client") + " and start it again");
+    if (bKill) {
+        // The system closes the sockets of a dead process: what it had not read makes a reset.
+        for (int fd : p->Net().Session().Fds()) {
+            int nUnread = 0;
+            ::ioctl(fd, FIONREAD, &nUnread);
+            if (fd == p->ConnectionFd())
+                CutSocket(fd, nUnread > 0);
+        }
+        m_causes |= kKilled;
+    } else {
+        p->Quit();
+        m_causes |= kQuit;
+    }
+    if (m_hold.p == p.get())
+        m_hold = Hold();
+    // A killed program writes no settings at its exit: the file stays as it was.
+    const fs::path settings = p->Scene().GetSettingsPath();
+    std::error_code ec;
+    const bool bHadSettings = fs::exists(settings, ec);
+    const std::string strSettings = bHadSettings ? ReadFile(settings) : "";
+    p.reset();
+    if (bKill) {
+        if (bHadSettings)
+            WriteFile(settings, strSettings);
+        else
+            fs::remove(settings, ec);
+    }
+    Start(bServer);
+}
+
+// ---- pumping ----------------------------------------------------------------------------------
+
+void Interleaving::PollOnce(NetProgram& p)
+{
+    if (m_hold.p == &p) {
+        if (Clock::now() >= m_hold.until) {
+            p.Scene().m_Board.m_bReplaying = 0;
+            m_hold = Hold();
+        } else if (m_hold.bStall) {
+            return;
+        }
+    }
+    p.Net().Poll();
+}
+
+void Interleaving::Round()
+{
+    // Either program may go first; both are polled as their timers fire.
+    NetProgram* first = m_pServer.get();
+    NetProgram* second = m_pClient.get();
+    if (InnerChance(50))
+        std::swap(first, second);
+    for (NetProgram* p : {first, second}) {
+        if (p)
+            PollOnce(*p);
+    }
+    if (m_bStrangerOpen)
+        m_stranger.Pump();
+}
+
+bool Interleaving::Quiet() const
+{
+    if (m_hold.p)
+        return false;
+    for (const NetProgram* p : {m_pServer.get(), m_pClient.get()}) {
+        const NetLink link = p->Net().Link();
+        if (OwesHandShake(link) || link == NetLink::Connecting || link == NetLink::Rejoining)
+            return false;
+        for (int fd : p->Net().Session().Fds()) {
+            if (Readable(fd))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Interleaving::Settle()
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kSettleMs);
+    int nQuiet = 0;
+    while (Clock::now() < deadline) {
+        Round();
+        if (Quiet()) {
+            if (++nQuiet >= 3)
+                return true;
+        } else {
+            nQuiet = 0;
+        }
+        ::poll(nullptr, 0, 1);
+    }
+    return false;
+}
+
+void Interleaving::WhileModal(NetProgram& p, const std::string& strWhat)
+{
+    Log(std::string("  ") + Name(p) + " shows " + strWhat.substr(0, 60));
+    if (m_nModalDepth >= 2)
+        return;
+    ++m_nModalDepth;
+    // The box's own loop polls this program (a poll inside a poll returns at once); the
+    // other program goes on, and its user may start a new game meanwhile (after a result:
+    // the rematch).
+    NetProgram* other = &p == m_pServer.get() ? m_pClient.get() : m_pServer.get();
+    const bool bResult = strWhat.rfind("result", 0) == 0;
+    const int nRounds = 2 + InnerRnd(20);
+    const int nNewGameAt = (bResult ? InnerChance(60) : strWhat.rfind("dialog", 0) == 0) ? InnerRnd(nRounds) : -1;
+    ++m_nModalOpen[&p == m_pServer.get() ? 0 : 1];
+    for (int i = 0; i < nRounds; ++i) {
+        // Its user cannot choose New Game while a box of its own is open.
+        if (i == nNewGameAt && other && !m_nModalOpen[other == m_pServer.get() ? 0 : 1]) {
+            Log(std::string("  ") + Name(*other) + " chooses New Game under " + Name(p) + "'s box");
+            other->NewGame();
+        }
+        Round();
+    }
+    --m_nModalOpen[&p == m_pServer.get() ? 0 : 1];
+    --m_nModalDepth;
+}
+
+bool Interleaving::Answer(NetProgram& p)
+{
+    // Yes mostly, but a user gives up after a few tries.
+    const bool bYes = m_nYesInRow < 2 && InnerChance(75);
+    m_nYesInRow = bYes ? m_nYesInRow + 1 : 0;
+    Log(std::string("  ") + Name(p) + " answers " + (bYes ? "Yes" : "No"));
+    if (!bYes)
+        m_causes |= kAnsweredNo;
+    return bYes;
+}
+
+// ---- events -----------------------------------------------------------------------------------
+
+// The moves a user may play in the network game; none outside one (a game at one board
+// before connecting is no part of the network game).
+std::vector<std::array<int, 4>> NetMoves(NetProgram& p)
+{
+    if (!p.Scene().m_bNetGame)
+        return {};
+    return p.LegalMoves();
+}
+
+void Interleaving::MoveEvent()
+{
+    std::vector<NetProgram*> movers;
+    std::vector<std::vector<std::array<int, 4>>> moves;
+    for (NetProgram* p : {m_pServer.get(), m_pClient.get()}) {
+        auto m = NetMoves(*p);
+        if (!m.empty()) {
+            movers.push_back(p);
+            moves.push_back(std::move(m));
+        }
+    }
+    if (movers.empty()) {
+        Log("move: nobody may move");
+        return;
+    }
+    const int i = Rnd(int(movers.size()));
+    const auto& m = moves[size_t(i)][size_t(Rnd(int(moves[size_t(i)].size())))];
+    Log(std::string(Name(*movers[size_t(i)])) + " plays " + Sq(m[0], m[1]) + "-" + Sq(m[2], m[3]) +
+        (movers.size() > 1 ? " (both could move)" : ""));
+    movers[size_t(i)]->Play(m);
+}
+
+void Interleaving::PlayOn()
+{
+    // Moves one after the other, each read by the other side, towards the end of the game.
+    const int nPlies = 10 + Rnd(120);
+    Log("play on up to " + std::to_string(nPlies) + " plies");
+    for (int n = 0; n < nPlies; ++n) {
+        NetProgram* mover = nullptr;
+        std::vector<std::array<int, 4>> moves;
+        for (NetProgram* p : {m_pServer.get(), m_pClient.get()}) {
+            auto m = NetMoves(*p);
+            if (!m.empty() && !mover) {
+                mover = p;
+                moves = std::move(m);
+            }
+        }
+        if (!mover)
+            break;
+        NetProgram& other = Other(*mover);
+        const size_t nLines = other.Lines().size();
+        const auto& m = moves[size_t(Rnd(int(moves.size())))];
+        Log(std::string("  ") + Name(*mover) + " plays " + Sq(m[0], m[1]) + "-" + Sq(m[2], m[3]));
+        mover->Play(m);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(100);
+        while (other.Lines().size() == nLines) {
+            if (Clock::now() >= deadline)
+                return;  // not read: the events go on from here
+            Round();
+            if (other.Lines().size() == nLines)
+                ::poll(nullptr, 0, 1);
+        }
+    }
+}
+
+void Interleaving::NewGameEvent(NetProgram& p)
+{
+    Log(std::string(Name(p)) + " chooses New Game");
+    p.NewGame();
+}
+
+void Interleaving::ChatEvent(NetProgram& p)
+{
+    const std::string strLine = "line " + std::to_string(m_trace.size());
+    Log(std::string(Name(p)) + " chats \"" + strLine + "\"" + (p.Chat(strLine) ? "" : " (not sent)"));
+}
+
+void Interleaving::CutEvent(NetProgram& p, bool bReset)
+{
+    const int fd = p.ConnectionFd();
+    int nUnread = 0;
+    if (fd >= 0)
+        ::ioctl(fd, FIONREAD, &nUnread);
+    Log(std::string(bReset ? "reset " : "shut down ") + Name(p) + "'s connection" +
+        (fd < 0 ? " (none)" : ", " + std::to_string(nUnread) + " bytes unread"));
+    if (fd < 0)
+        return;
+    m_causes |= kCut;
+    if (bReset)
+        CutSocket(fd, true);
+    else
+        ::shutdown(fd, SHUT_RDWR);
+}
+
+void Interleaving::StrangerEvent()
+{
+    // From another address while the server holds a game for its peer; else from any.
+    const NetLink link = m_pServer->Net().Link();
+    const bool bHeld = link == NetLink::Hosting || link == NetLink::PeerAway;
+    const char* pszFrom = bHeld || Chance(50) ? "127.0.0.2" : "127.0.0.1";
+    m_stranger.Close();
+    m_bStrangerOpen = false;
+    if (!m_stranger.Connect(m_nPort, pszFrom)) {
+        Log(std::string("a stranger from ") + pszFrom + " cannot connect");
+        return;
+    }
+    m_causes |= kStranger;
+    m_bStrangerOpen = true;
+    static const char* const kWhat[] = {"nothing", "garbage", "a colour", "an early move", "a new game", "a close"};
+    const int nWhat = Rnd(6);
+    switch (nWhat) {
+    case 1: m_stranger.Send({0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}); break;
+    case 2: m_stranger.Send(WireBytes(PKG_COLOR, Chance(50) ? "WHITE" : "BLACK")); break;
+    case 3: m_stranger.Send(WireMove(2, 2, 3, 3)); break;
+    case 4: m_stranger.Send(WireBytes(PKG_NEWGAME)); break;
+    case 5: m_stranger.Send(WireBytes(PKG_CLOSE)); break;
+    default: break;
+    }
+    const int nEnd = Rnd(3);
+    Log(std::string("a stranger from ") + pszFrom + " sends " + kWhat[nWhat] +
+        (nEnd == 0 ? " and stays" : nEnd == 1 ? " and goes" : " and resets"));
+    if (nEnd == 1) {
+        m_stranger.Close();
+        m_bStrangerOpen = false;
+    } else if (nEnd == 2) {
+        m_stranger.Reset();
+        m_bStrangerOpen = false;
+    }
+}
+
+void Interleaving::BusyEvent(NetProgram& p, bool bStall)
+{
+    if (m_hold.p)
+        return;
+    const int nMs = 50 + Rnd(int(kHandShakeLimit.count()) + 200);
+    Log(std::string(Name(p)) + (bStall ? " is not polled" : "'s board is busy") + " for " + std::to_string(nMs) +
+        " ms");
+    m_hold.p = &p;
+    m_hold.bStall = bStall;
+    m_hold.until = Clock::now() + std::chrono::milliseconds(nMs);
+    if (!bStall)
+        p.Scene().m_Board.m_bReplaying = 1;
+}
+
+void Interleaving::ModalEvent(NetProgram& p)
+{
+    Log(std::string(Name(p)) + " opens a dialog");
+    p.OpenModal("dialog");
+}
+
+void Interleaving::CloseEvent(NetProgram& p)
+{
+    Log(std::string(Name(p)) + " closes the connection");
+    m_causes |= kUserClosed;
+    p.CloseConnection();
+}
+
+void Interleaving::ConnectEvent()
+{
+    // The users connect again: the server first.
+    if (m_pServer->Net().Session().GetRole() == NetSession::Role::None) {
+        Log("server connects again");
+        if (!m_pServer->Serve(m_nPort))
+            Log("server cannot listen");
+    } else if (m_pClient->Net().Session().GetRole() == NetSession::Role::None) {
+        Log("client connects again");
+        m_pClient->Join(m_nPort);
+    }
+}
+
+void Interleaving::OneEvent()
+{
+    const bool bOff = m_pServer->Net().Session().GetRole() == NetSession::Role::None ||
+                      m_pClient->Net().Session().GetRole() == NetSession::Role::None;
+    if (bOff && Chance(70)) {
+        ConnectEvent();
+        return;
+    }
+    NetProgram& p = Program(Chance(50));
+    const int n = Rnd(100);
+    if (n < 30)
+        MoveEvent();
+    else if (n < 33)
+        PlayOn();
+    else if (n < 40)
+        NewGameEvent(p);
+    else if (n < 45)
+        ChatEvent(p);
+    else if (n < 62) {
+        const int nRounds = 1 + Rnd(3);
+        const int nWho = Rnd(3);
+        Log("poll " + std::string(nWho == 0 ? "server" : nWho == 1 ? "client" : "both") + " " +
+            std::to_string(nRounds) + "x");
+        for (int i = 0; i < nRounds; ++i) {
+            if (nWho != 1)
+                PollOnce(*m_pServer);
+            if (nWho != 0)
+                PollOnce(*m_pClient);
+        }
+    } else if (n < 66)
+        CutEvent(p, false);
+    else if (n < 70)
+        CutEvent(p, true);
+    else if (n < 72)
+        Restart(&p == m_pServer.get(), true);
+    else if (n < 73)
+        Restart(&p == m_pServer.get(), false);
+    else if (n < 77)
+        StrangerEvent();
+    else if (n < 80)
+        BusyEvent(p, Chance(50));
+    else if (n < 84)
+        ModalEvent(p);
+    else if (n < 85)
+        CloseEvent(p);
+    else
+        Log("settle");  // a settling point of its own
+}
+
+std::string Interleaving::Run(int nEvents)
+{
+    Start(true);
+    if (!m_pServer->Net().IsListening())
+        return "the server cannot listen";
+    Start(false);
+    if (!Settle())
+        return "the first hand-shake did not settle";
+    if (const std::string f = Check(); !f.empty())
+        return "after the first hand-shake: " + f;
+    for (int i = 0; i < nEvents; ++i) {
+        OneEvent();
+        if (!Chance(35))
+            continue;
+        const bool bSettled = Settle();
+        Log("-- settled: " + State());
+        if (!bSettled)
+            return "the programs did not settle within " + std::to_string(kSettleMs) + " ms";
+        if (const std::string f = Check(); !f.empty())
+            return f;
+    }
+    if (!Settle())
+        return "the programs did not settle at the end";
+    Log("-- settled: " + State());
+    return Check();
+}
+
+// ---- the invariants -----------------------------------------------------------------------------
+
+std::string Interleaving::State() const
+{
+    std::ostringstream out;
+    for (const NetProgram* p : {m_pServer.get(), m_pClient.get()}) {
+        const CScene& s = p->Scene();
+        out << (p == m_pServer.get() ? "server " : " | client ") << LinkName(p->Net().Link())
+            << (p->Net().HasConnection() ? "+conn" : "") << " " << (s.m_nPlayerColor ? "black" : "white")
+            << " lines " << p->Lines().size() << (s.m_bWaitOpponent ? " waiting" : "")
+            << (s.m_bGameRunning ? " running" : "") << (s.m_Board.m_bGameOver ? " over" : "") << " told "
+            << p->Told();
+    }
+    return out.str();
+}
+
+std::string Interleaving::CheckWhole(NetProgram& s, NetProgram& c)
+{
+    if (s.Scene().m_nPlayerColor == c.Scene().m_nPlayerColor)
+        return "both sides play the same colour";
+    if (s.Figures() != c.Figures())
+        return "the two boards differ";
+    const auto lines = s.Lines();
+    if (lines != c.Lines())
+        return "the two move lists differ";
+    const bool bOverS = s.Scene().m_Board.m_bGameOver != 0;
+    const bool bOverC = c.Scene().m_Board.m_bGameOver != 0;
+    if (bOverS != bOverC)
+        return std::string("the game is over on the ") + (bOverS ? "server" : "client") + " only";
+    if (bOverS)
+        return "";
+    const bool bMayS = !s.LegalMoves().empty();
+    const bool bMayC = !c.LegalMoves().empty();
+    if (bMayS && bMayC)
+        return "both sides may move";
+    if (!bMayS && !bMayC)
+        return "neither side may move";
+    NetProgram& mover = bMayS ? s : c;
+    NetProgram& waiter = bMayS ? c : s;
+    const int nOnTurn = int(lines.size() % 2);  // white opens every game
+    if (mover.Scene().m_nPlayerColor != nOnTurn)
+        return std::string("the ") + Name(mover) + " may move, but the move list says the other colour is on turn";
+    if (!IsOpponentsTurn(waiter.Scene()))
+        return std::string("the ") + Name(waiter) + " would refuse the move it waits for";
+    return "";
+}
+
+std::string Interleaving::Check()
+{
+    NetProgram& s = *m_pServer;
+    NetProgram& c = *m_pClient;
+
+    // Two of the program's own games never refuse each other; a stranger costs only its own
+    // connection.
+    for (NetProgram* p : {&s, &c}) {
+        size_t& nChecked = p == &s ? m_nServerChecked : m_nClientChecked;
+        for (; nChecked < p->m_messages.size(); ++nChecked) {
+            const std::string& m = p->m_messages[nChecked];
+            if (m.find("refused") != std::string::npos || m.find("protocol") != std::string::npos) {
+                return std::string("the ") + Name(*p) + " closed the game" +
+                       ((m_causes & kStranger) && p == &s ? " after a stranger's bytes" : "") + ": \"" + m + "\"";
+            }
+        }
+    }
+    if (s.Net().Link() == NetLink::Off && (m_causes & kStranger) && !(m_causes & (kUserClosed | kQuit | kAnsweredNo)))
+        return "a stranger switched the server off";
+
+    // Asked to connect again although no connection broke.
+    const bool bAsked = s.m_asked.size() > m_nServerAsked || c.m_asked.size() > m_nClientAsked;
+    if (bAsked && !(m_causes & (kUserClosed | kQuit | kKilled | kStranger | kCut)))
+        return "a user was asked to connect again although no connection broke";
+
+    const bool bUp = s.Net().Link() == NetLink::Hosting && s.Net().HasConnection() &&
+                     c.Net().Link() == NetLink::Playing && c.Net().HasConnection();
+    if (bUp) {
+        if (const std::string f = CheckWhole(s, c); !f.empty())
+            return f;
+        const std::string strServerHello = std::string("Server") + kHelloTail;
+        const std::string strClientHello = std::string("Client") + kHelloTail;
+        if (!Has(c.m_chat, strServerHello))
+            return "the client was never greeted by the server";
+        if (!Has(s.m_chat, strClientHello))
+            return "the server never saw the client's hello";
+        m_causes = 0;
+        m_nServerTold = s.Told();
+        m_nClientTold = c.Told();
+        m_nServerAsked = s.m_asked.size();
+        m_nClientAsked = c.m_asked.size();
+        m_nYesInRow = 0;
+        return "";
+    }
+    // The game cannot go on: only a user's doing may end it, and both users know.
+    if (!(m_causes & (kUserClosed | kQuit | kAnsweredNo)))
+        return "the game stopped although no user ended it";
+    if (s.Told() == m_nServerTold)
+        return "the server's user was told nothing";
+    if (c.Told() == m_nClientTold)
+        return "the client's user was told nothing";
+    return "";
+}
+
+// ---- the runs --------------------------------------------------------------------------------------
+
+constexpr int kEventsPerSeed = 60;
+
+// KC_NET_EVENTS=<n> sets the events a seed runs (fewer show the first fault of a kind).
+int EventsPerSeed()
+{
+    const char* psz = std::getenv("KC_NET_EVENTS");
+    return psz ? std::max(1, std::atoi(psz)) : kEventsPerSeed;
+}
+
+void RunSeed(uint32_t nSeed)
+{
+    Interleaving run(nSeed);
+    const std::string strFailure = run.Run(EventsPerSeed());
+    EXPECT_EQ(strFailure, "") << "seed " << nSeed << " (run again with KC_NET_SEED=" << nSeed << "):\n"
+                              << run.Trace();
+}
+
+TEST(NetInterleaving, FixedSeeds)
+{
+    for (uint32_t nSeed = 1; nSeed <= 12; ++nSeed)
+        RunSeed(nSeed);
+}
+
+// Every seed that ever failed, with what went wrong.
+struct FailedSeed
+{
+    uint32_t nSeed;
+    const char* pszWhat;
+};
+constexpr FailedSeed kFailedSeeds[] = {
+    {0, ""},
+};
+
+TEST(NetInterleaving, SeedsThatFailedBefore)
+{
+    for (const FailedSeed& f : kFailedSeeds) {
+        if (f.nSeed == 0)
+            continue;
+        SCOPED_TRACE(f.pszWhat);
+        RunSeed(f.nSeed);
+    }
+}
+
+// A failure without its squares, so that the same fault counts once.
+std::string KindOf(const std::string& strFailure)
+{
+    std::string strKind;
+    for (size_t i = 0; i < strFailure.size(); ++i) {
+        if (i + 1 < strFailure.size() && strFailure[i] >= 'A' && strFailure[i] <= 'H' && strFailure[i + 1] >= '1' &&
+            strFailure[i + 1] <= '8' && (i == 0 || strFailure[i - 1] == ' ')) {
+            strKind += "..";
+            ++i;
+        } else {
+            strKind += strFailure[i];
+        }
+    }
+    return strKind;
+}
+
+// KC_NET_SEED=<n> runs that seed; KC_NET_SEEDS=<count> runs count seeds from
+// KC_NET_FIRST_SEED (default 1).
+TEST(NetInterleaving, SeedsFromTheEnvironment)
+{
+    const char* pszOne = std::getenv("KC_NET_SEED");
+    const char* pszMany = std::getenv("KC_NET_SEEDS");
+    if (!pszOne && !pszMany)
+        GTEST_SKIP() << "set KC_NET_SEED or KC_NET_SEEDS";
+    if (pszOne) {
+        RunSeed(uint32_t(std::strtoul(pszOne, nullptr, 10)));
+        return;
+    }
+    const char* pszFirst = std::getenv("KC_NET_FIRST_SEED");
+    const uint32_t nFirst = pszFirst ? uint32_t(std::strtoul(pszFirst, nullptr, 10)) : 1;
+    const uint32_t nCount = uint32_t(std::strtoul(pszMany, nullptr, 10));
+    // One line a failed seed (KC_NET_SEED=<n> shows its events), then the failures by kind.
+    std::map<std::string, std::vector<uint32_t>> kinds;
+    int nFailed = 0;
+    for (uint32_t nSeed = nFirst; nSeed < nFirst + nCount; ++nSeed) {
+        Interleaving run(nSeed);
+        std::string strFailure = run.Run(EventsPerSeed());
+        if (strFailure.empty())
+            continue;
+        ++nFailed;
+        std::replace(strFailure.begin(), strFailure.end(), '\n', ' ');
+        std::printf("seed %u: %s\n", nSeed, strFailure.c_str());
+        std::fflush(stdout);
+        kinds[KindOf(strFailure)].push_back(nSeed);
+    }
+    std::string strKinds;
+    for (const auto& [strKind, seeds] : kinds) {
+        strKinds += std::to_string(seeds.size()) + "x " + strKind + " (seed";
+        for (size_t i = 0; i < seeds.size() && i < 5; ++i)
+            strKinds += " " + std::to_string(seeds[i]);
+        strKinds += seeds.size() > 5 ? " ...)\n" : ")\n";
+    }
+    EXPECT_EQ(nFailed, 0) << nFailed << " of " << nCount << " seeds failed:\n" << strKinds;
+}
+
+} // namespace
