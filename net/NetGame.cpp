@@ -299,7 +299,8 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         break;
     case NetAction::SettleServer:
         ShowReceivedLine(pkg);
-        ResetLastReceived();
+        // A network game starts from a new game on both boards, whatever each showed before.
+        StartOver();
         BeginGameCount();
         // The server keeps its colour; in a network game the side to move always shows it.
         m_scene.m_nCurrentMove = m_scene.m_nPlayerColor;
@@ -338,6 +339,9 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
     case NetAction::TakeColour:
         BeginGameCount();
         TakeColour(pkg);
+        // A network game starts from a new game on both boards, whatever each showed before.
+        if (m_link == NetLink::HelloSent)
+            StartOver();
         break;
     case NetAction::RestartClient: {
         ShowReceivedLine(pkg);
@@ -561,8 +565,10 @@ void NetGame::StartOver()
     m_host.ResetClocks();
     m_scene.m_bGameRunning = 0;
     m_scene.m_bWaitOpponent = 0;
-    m_scene.m_nCurrentMove = m_scene.m_nPlayerColor;
     m_board.NewGame();
+    // In a network game the side to move always shows this side's colour (set after the
+    // board's new game, which gives white the move in a game at one board).
+    m_scene.m_nCurrentMove = m_scene.m_nPlayerColor;
     m_scene.Render();
     ResetLastReceived();
     m_pkgLastSent = CPkg();
