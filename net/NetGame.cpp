@@ -1,6 +1,8 @@
 #include "net/NetGame.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "game/BoardHost.h"
 #include "game/CBoard.h"
@@ -182,7 +184,17 @@ bool NetGame::LookForMark()
         NetEvent event;
         if (!m_session.NextEvent(event))
             break;
-        const bool bMark = event.kind == NetEvent::Kind::Package && event.pkg.Type() == PKG_GAME;
+        if (event.kind != NetEvent::Kind::Package) {
+            // The connection's own events go on meanwhile: a lost connection comes back, and
+            // the peer's answer may come on the new one.
+            HandleEvent(event);
+            if (!IsGameLink(m_link)) {
+                m_bWaitingForMark = false;
+                return true;
+            }
+            continue;
+        }
+        const bool bMark = event.pkg.Type() == PKG_GAME;
         m_waiting.push_back(std::move(event));
         if (bMark) {
             m_bPeerMarks = true;
@@ -225,6 +237,7 @@ void NetGame::Feed(NetInput input, const NetEvent* pEvent)
         return;
     static const NetEvent kNone;
     const NetLink next = Do(t->action, t->to, pEvent ? *pEvent : kNone);
+    if (getenv("KC_TRACE")) fprintf(stderr, "DBG %s %s: %s + %s -> %s\n", m_bServer ? "S" : "C", m_host.GetNickname().c_str(), LinkName(m_link), InputName(input), LinkName(next));
     // The controller going away hears nothing more.
     SetLink(next, input != NetInput::Release);
 }
