@@ -318,7 +318,7 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         // The server keeps its colour; in a network game the side to move always shows it.
         m_scene.m_nCurrentMove = m_scene.m_nPlayerColor;
         AnswerColour(pkg);
-        m_session.HoldForPeer();
+        m_session.HoldForPeer(event.strFrom);
         break;
     case NetAction::RestartServer: {
         m_keptForPeer.clear();  // the new game replaces whatever it was
