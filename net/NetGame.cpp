@@ -1,8 +1,6 @@
 #include "net/NetGame.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "game/BoardHost.h"
 #include "game/CBoard.h"
@@ -237,7 +235,6 @@ void NetGame::Feed(NetInput input, const NetEvent* pEvent)
         return;
     static const NetEvent kNone;
     const NetLink next = Do(t->action, t->to, pEvent ? *pEvent : kNone);
-    if (getenv("KC_TRACE")) fprintf(stderr, "DBG %s %s: %s + %s -> %s\n", m_bServer ? "S" : "C", m_host.GetNickname().c_str(), LinkName(m_link), InputName(input), LinkName(next));
     // The controller going away hears nothing more.
     SetLink(next, input != NetInput::Release);
 }
