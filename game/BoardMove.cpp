@@ -143,6 +143,13 @@ void CBoard::PlaySelectedMove(int x, int y)
                 m_pScene->SetBlackView();
             else
                 m_pScene->SetWhiteView();
+        } else if (GetGameState(1 - m_pScene->m_nCurrentMove) == kEngineStateLost) {
+            // Over the network the opponent may be left with figures but no legal move:
+            // that is this side's win as well, and its result goes with the last move.
+            const unsigned nWinSerial = m_nGameSerial;
+            m_pScene->OnGameState(kEngineStateWon, true, false, true);
+            if (m_nGameSerial != nWinSerial)
+                return;
         } else {
             SendLastMove();
         }

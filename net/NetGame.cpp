@@ -182,7 +182,17 @@ bool NetGame::LookForMark()
         NetEvent event;
         if (!m_session.NextEvent(event))
             break;
-        const bool bMark = event.kind == NetEvent::Kind::Package && event.pkg.Type() == PKG_GAME;
+        if (event.kind != NetEvent::Kind::Package) {
+            // The connection's own events go on meanwhile: a lost connection comes back, and
+            // the peer's answer may come on the new one.
+            HandleEvent(event);
+            if (!IsGameLink(m_link)) {
+                m_bWaitingForMark = false;
+                return true;
+            }
+            continue;
+        }
+        const bool bMark = event.pkg.Type() == PKG_GAME;
         m_waiting.push_back(std::move(event));
         if (bMark) {
             m_bPeerMarks = true;
@@ -299,12 +309,13 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         break;
     case NetAction::SettleServer:
         ShowReceivedLine(pkg);
-        ResetLastReceived();
+        // A network game starts from a new game on both boards, whatever each showed before.
+        StartOver();
         BeginGameCount();
         // The server keeps its colour; in a network game the side to move always shows it.
         m_scene.m_nCurrentMove = m_scene.m_nPlayerColor;
         AnswerColour(pkg);
-        m_session.HoldForPeer();
+        m_session.HoldForPeer(event.strFrom);
         break;
     case NetAction::RestartServer: {
         m_keptForPeer.clear();  // the new game replaces whatever it was
@@ -338,6 +349,9 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
     case NetAction::TakeColour:
         BeginGameCount();
         TakeColour(pkg);
+        // A network game starts from a new game on both boards, whatever each showed before.
+        if (m_link == NetLink::HelloSent)
+            StartOver();
         break;
     case NetAction::RestartClient: {
         ShowReceivedLine(pkg);
@@ -561,8 +575,10 @@ void NetGame::StartOver()
     m_host.ResetClocks();
     m_scene.m_bGameRunning = 0;
     m_scene.m_bWaitOpponent = 0;
-    m_scene.m_nCurrentMove = m_scene.m_nPlayerColor;
     m_board.NewGame();
+    // In a network game the side to move always shows this side's colour (set after the
+    // board's new game, which gives white the move in a game at one board).
+    m_scene.m_nCurrentMove = m_scene.m_nPlayerColor;
     m_scene.Render();
     ResetLastReceived();
     m_pkgLastSent = CPkg();

@@ -122,10 +122,10 @@ void NetSession::KeepUnsent()
     m_pending = std::move(unsent);
 }
 
-void NetSession::HoldForPeer()
+void NetSession::HoldForPeer(const std::string& strFrom)
 {
-    if (m_role == Role::Server && m_pConnection && !m_strCurrentFrom.empty())
-        m_strPeerAddress = m_strCurrentFrom;
+    if (m_role == Role::Server && !strFrom.empty())
+        m_strPeerAddress = strFrom;
 }
 
 void NetSession::ReleasePeer()
@@ -243,6 +243,7 @@ void NetSession::QueuePackages(std::deque<CPkg>& received)
         NetEvent event;
         event.kind = NetEvent::Kind::Package;
         event.pkg = std::move(pkg);
+        event.strFrom = m_strCurrentFrom;
         m_events.push_back(std::move(event));
     }
     received.clear();

@@ -48,6 +48,7 @@ struct NetEvent
     Kind kind = Kind::Package;
     CPkg pkg;
     std::string strText;
+    std::string strFrom;  // server, a package: the address of the connection it came on
 };
 
 class NetSession
@@ -80,8 +81,9 @@ public:
     // numbers); else they are dropped.
     void Reconnect(bool bKeepUnsent);
 
-    // Server: the peer of the current connection holds the server from now on.
-    void HoldForPeer();
+    // Server: the peer at this address (a package's strFrom) holds the server from now on,
+    // also when its connection has gone meanwhile.
+    void HoldForPeer(const std::string& strFrom);
     // Server: nobody holds the server any more; the next connection, from any address, is
     // taken.
     void ReleasePeer();

@@ -474,6 +474,69 @@ TEST(HostilePeer, ReceivedTextsShowAsOneWholeLineEach)
     }
 }
 
+// ---- The bytes on the wire ---------------------------------------------------------------------
+
+TEST(HostilePeer, AnOrdinaryGameSendsTheBytesItAlwaysSent)
+{
+    for (Role role : {Role::Server, Role::Client}) {
+        SCOPED_TRACE(RoleName(role));
+        HostileGame g(role);
+        NetTestHost& p = g.program;
+        ASSERT_TRUE(g.HandShake());
+        ASSERT_TRUE(g.Opening());                      // C3 - D4
+        p.Play("F6", "E5");
+        ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_MOVE); }));
+        ASSERT_TRUE(g.peer.Send(WireBytes(PKG_CHAT, "Peer : well")));
+        EXPECT_TRUE(p.m_Net.SendChat("Prog : thanks"));
+        ASSERT_TRUE(g.peer.Send(WireMove(3, 3, 5, 5)));  // D4 x F6
+        ASSERT_TRUE(g.Poll([&] { return p.Lines() == 3; }));
+        p.Play("G7", "E5");
+        ASSERT_EQ(p.Lines(), 4);
+        p.m_Net.NotifyClose();
+        ASSERT_TRUE(g.Poll([&] { return g.peer.m_bEnded; }));
+
+        std::vector<uint8_t> expected = WireBytes(PKG_HELLO, "Prog : Connected! Start to play...");
+        auto add = [&](const std::vector<uint8_t>& b) { expected.insert(expected.end(), b.begin(), b.end()); };
+        if (role == Role::Server)
+            add(WireBytes(PKG_COLOR, "BLACK"));
+        add(WireMove(5, 5, 4, 4));
+        add(WireBytes(PKG_CHAT, "Prog : thanks"));
+        add(WireMove(6, 6, 4, 4));
+        add(WireBytes(PKG_CLOSE));
+        EXPECT_EQ(g.peer.m_raw, expected);
+    }
+}
+
+TEST(HostilePeer, ANewGameAddsOnlyItsNumber)
+{
+    for (Role role : {Role::Server, Role::Client}) {
+        SCOPED_TRACE(RoleName(role));
+        HostileGame g(role);
+        NetTestHost& p = g.program;
+        ASSERT_TRUE(g.HandShake());
+        ASSERT_TRUE(g.Opening());
+        const size_t nBefore = g.peer.m_raw.size();
+        p.NewGame();
+        ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_NEWGAME); }));
+        // The number of the new game, then the new-game package as it always was.
+        const std::vector<uint8_t> newGame{0x00, PKG_GAME, 0x01, 0x00, 0x00, 0x00, 0x00, PKG_NEWGAME, 0xFF, 0xFF, 0xFF, 0xFF};
+        EXPECT_EQ(std::vector<uint8_t>(g.peer.m_raw.begin() + std::ptrdiff_t(nBefore), g.peer.m_raw.end()), newGame);
+        // The peer's new game with its number is answered with the number.
+        ASSERT_TRUE(g.peer.Send(WireBytes(PKG_GAME, "", {1, 0, 0, 0})));
+        ASSERT_TRUE(g.peer.Send(WireMove(2, 2, 3, 3)));
+        ASSERT_TRUE(g.Poll([&] { return p.Lines() == 1; }));
+        const size_t nAfter = g.peer.m_raw.size();
+        ASSERT_TRUE(g.peer.Send(WireBytes(PKG_GAME, "", {2, 0, 0, 0})));
+        ASSERT_TRUE(g.peer.Send(WireBytes(PKG_NEWGAME)));
+        ASSERT_TRUE(g.Poll([&] { return p.Lines() == 0; }));
+        ASSERT_TRUE(g.Poll([&] { return g.peer.m_raw.size() == nAfter + 6; }));
+        EXPECT_EQ(std::vector<uint8_t>(g.peer.m_raw.begin() + std::ptrdiff_t(nAfter), g.peer.m_raw.end()),
+                  (std::vector<uint8_t>{0x00, PKG_GAME, 0x02, 0x00, 0x00, 0x00}));
+        EXPECT_EQ(p.m_Net.GameNumber(), 2u);
+        EXPECT_TRUE(p.m_messages.empty());
+    }
+}
+
 // ---- Who may take the server over -------------------------------------------------------------
 
 TEST(HostilePeer, OnlyThePeersAddressTakesTheServerOver)
@@ -590,6 +653,38 @@ TEST(HostilePeer, AConnectionThatOwesItsHandShakeIsClosedWhenItsPeerStaysSilent)
     }
 }
 
+TEST(HostilePeer, ABusyBoardDoesNotBreakAHealthyHandShake)
+{
+    using namespace std::chrono_literals;
+    for (Role role : {Role::Server, Role::Client}) {
+        SCOPED_TRACE(RoleName(role));
+        HostileGame g(role);
+        NetTestHost& p = g.program;
+        p.m_Net.SetHandShakeTimes(100ms, 400ms);
+        ASSERT_TRUE(g.Open());
+        p.m_Board.m_bReplaying = 1;  // the board replays the last game while the hand-shake runs
+        ASSERT_TRUE(g.peer.Send(WireBytes(PKG_HELLO, kPeerHello)));
+        if (role == Role::Client) {
+            // The hello is answered, the colour waits for the board.
+            ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_HELLO); }));
+            ASSERT_TRUE(g.peer.Send(WireBytes(PKG_COLOR, "WHITE")));
+        }
+        PollFor(p, p, 1000);
+        g.peer.Pump();
+        EXPECT_FALSE(g.peer.m_bEnded);
+        EXPECT_TRUE(p.m_asked.empty());
+        EXPECT_EQ(p.m_bNetGame, 0);
+        p.m_Board.m_bReplaying = 0;
+        ASSERT_TRUE(g.Poll([&] { return p.m_bNetGame == 1; }));
+        EXPECT_TRUE(p.m_asked.empty());
+        EXPECT_TRUE(p.m_messages.empty());
+        if (role == Role::Server) {
+            ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_COLOR); }));
+        }
+        ASSERT_TRUE(g.Opening());
+    }
+}
+
 TEST(HostilePeer, AResetIsAClosedConnectionAndComingBackIsBounded)
 {
     {
@@ -627,6 +722,27 @@ TEST(HostilePeer, AResetIsAClosedConnectionAndComingBackIsBounded)
         g.program.Play("F6", "G5");
         ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_MOVE); }));
         EXPECT_EQ(g.program.Lines(), 2);
+    }
+    {
+        SCOPED_TRACE("a server that resets after every hand-shake");
+        HostileGame g(Role::Client);
+        ASSERT_TRUE(g.HandShake());
+        int nHandShakes = 1;
+        for (;;) {
+            g.peer.Reset();
+            ASSERT_TRUE(g.Poll([&] { return !g.program.m_asked.empty() || g.peer.AcceptWaiting(); }));
+            if (!g.program.m_asked.empty())
+                break;
+            ASSERT_LT(++nHandShakes, 10) << "the client comes back without end";
+            const size_t nViews = g.program.m_views.size();
+            ASSERT_TRUE(g.peer.Send(WireBytes(PKG_HELLO, kPeerHello)));
+            ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_HELLO); }));
+            ASSERT_TRUE(g.peer.Send(WireBytes(PKG_COLOR, "WHITE")));
+            ASSERT_TRUE(g.Poll([&] { return g.program.m_views.size() > nViews; }));
+        }
+        // Three comebacks that were not followed by play; the fourth loss asks.
+        EXPECT_EQ(nHandShakes, 4);
+        EXPECT_EQ(g.program.m_bNetGame, 0);  // answered No
     }
 }
 

@@ -47,6 +47,25 @@ struct Game
     }
 };
 
+// A side may move: its turn by its own flags (white opens a game that does not run yet).
+bool MayMove(const NetTestHost& h)
+{
+    return h.m_bNetGame && !h.m_bWaitOpponent && !h.m_Board.m_bGameOver &&
+           (h.m_bGameRunning || h.m_nPlayerColor == 0);
+}
+
+// Both boards and move lists equal, and exactly the side whose turn it is may move.
+void ExpectOneGame(const NetTestHost& server, const NetTestHost& client)
+{
+    ASSERT_EQ(server.Figures(), client.Figures());
+    ASSERT_EQ(server.Lines(), client.Lines());
+    for (int i = 0; i < server.Lines(); ++i)
+        EXPECT_EQ(server.Line(i), client.Line(i));
+    EXPECT_NE(MayMove(server), MayMove(client)) << "both or neither may move";
+    const int nToMove = server.Lines() % 2;
+    EXPECT_EQ(MayMove(server) ? server.m_nPlayerColor : client.m_nPlayerColor, nToMove);
+}
+
 TEST(LoopbackGame, HandShakeSettlesTheColours)
 {
     for (int nServerColor : {0, 1}) {
@@ -66,6 +85,27 @@ TEST(LoopbackGame, HandShakeSettlesTheColours)
         EXPECT_TRUE(g.server.m_messages.empty());
         EXPECT_TRUE(g.client.m_messages.empty());
     }
+}
+
+TEST(LoopbackGame, TheHandShakeStartsANewGameOnBothBoards)
+{
+    // Each side played at its own board before connecting.
+    NetTestHost server(0, "Server"), client(0, "Client");
+    server.Play("C3", "D4");
+    client.Play("A3", "B4");
+    client.Play("F6", "E5");
+    ASSERT_EQ(server.Lines(), 1);
+    ASSERT_EQ(client.Lines(), 2);
+    ASSERT_TRUE(server.m_Net.StartServer("127.0.0.1", 0));
+    client.m_Net.StartClient("127.0.0.1", server.m_Net.Session().ListenPort());
+    ASSERT_TRUE(PollUntil(server, client, [&] { return server.m_bNetGame && client.m_bNetGame; }));
+    ExpectOneGame(server, client);
+    EXPECT_EQ(server.Lines(), 0);
+    EXPECT_EQ(server.m_Board.m_arrFigures.GetCount(), 24);
+    EXPECT_EQ(client.m_nCurrentMove, 1);
+    server.Play("C3", "D4");
+    ASSERT_TRUE(PollUntil(server, client, [&] { return client.Lines() == 1; }));
+    ExpectOneGame(server, client);
 }
 
 TEST(LoopbackGame, AWholeGameIsPlayedOnBothBoards)
@@ -174,30 +214,11 @@ TEST(LoopbackGame, NewGameStartsOverOnBothSides)
         EXPECT_EQ(h->m_nCurrentMove, h->m_nPlayerColor);
         EXPECT_EQ(h->m_bNetGame, 1);
     }
-    EXPECT_EQ(g.server.m_nClockResets, 1);
+    EXPECT_EQ(g.server.m_nClockResets, 2);  // the hand-shake's new game and this one
     EXPECT_EQ(g.server.m_nPlayerColor, 0);
     // The same first move is accepted again.
     ASSERT_TRUE(g.Play(g.server, "C3", "D4"));
     EXPECT_EQ(g.server.Figures(), g.client.Figures());
-}
-
-// A side may move: its turn by its own flags (white opens a game that does not run yet).
-bool MayMove(const NetTestHost& h)
-{
-    return h.m_bNetGame && !h.m_bWaitOpponent && !h.m_Board.m_bGameOver &&
-           (h.m_bGameRunning || h.m_nPlayerColor == 0);
-}
-
-// Both boards and move lists equal, and exactly the side whose turn it is may move.
-void ExpectOneGame(const NetTestHost& server, const NetTestHost& client)
-{
-    ASSERT_EQ(server.Figures(), client.Figures());
-    ASSERT_EQ(server.Lines(), client.Lines());
-    for (int i = 0; i < server.Lines(); ++i)
-        EXPECT_EQ(server.Line(i), client.Line(i));
-    EXPECT_NE(MayMove(server), MayMove(client)) << "both or neither may move";
-    const int nToMove = server.Lines() % 2;
-    EXPECT_EQ(MayMove(server) ? server.m_nPlayerColor : client.m_nPlayerColor, nToMove);
 }
 
 TEST(LoopbackGame, ANewGameWinsOverTheMovesOfTheGameItReplaces)
@@ -263,6 +284,33 @@ TEST(LoopbackGame, ANewGameWinsOverTheMovesOfTheGameItReplaces)
             ExpectOneGame(g.server, g.client);
         }
     }
+}
+
+TEST(LoopbackGame, AGameReplacedWhileItsResultIsShownStaysReplaced)
+{
+    // White's C3 x E5 takes black's last figure. While the winner's result is shown, the
+    // loser starts a new game, which reaches the winner under the dialog.
+    Game g(0);
+    g.client.SetPosition({{1, 0, "C3"}, {1, 1, "D4"}});
+    g.server.SetPosition({{1, 0, "C3"}, {1, 1, "D4"}});
+    bool bReplaced = false;
+    g.server.m_fnWhileResultShown = [&] {
+        bReplaced = PollUntil(g.server, g.client, [&] {
+            if (!g.client.m_results.empty() && g.client.Lines() > 0)
+                g.client.NewGame();
+            return g.server.Lines() == 0 && g.client.Lines() == 0;
+        });
+    };
+    g.server.Play("C3", "E5");
+    ASSERT_TRUE(bReplaced);
+    EXPECT_EQ(g.server.m_results, (std::vector<std::string>{"White won!"}));
+    EXPECT_EQ(g.client.m_results, (std::vector<std::string>{"White won!"}));
+    PollFor(g.server, g.client, 100);
+    EXPECT_EQ(g.server.m_Board.m_arrFigures.GetCount(), 24);
+    ExpectOneGame(g.server, g.client);
+    EXPECT_TRUE(MayMove(g.server));
+    ASSERT_TRUE(g.Play(g.server, "C3", "D4"));
+    ASSERT_TRUE(g.Play(g.client, "F6", "E5"));
 }
 
 TEST(LoopbackGame, ChatChunksBothWays)

@@ -58,12 +58,16 @@ void NetTestHost::OnGameState(int nState, bool bReportWin, bool bReportLoss, boo
     if (nState == 2 && bReportWin) {
         m_Board.SendLastMove();
         m_bGameRunning = 0;
+        m_Board.m_bGameOver = 1;
         m_results.push_back(m_nCurrentMove == 0 ? "White won!" : "Black won!");
-        m_Board.m_bGameOver = 1;
     } else if (nState == 1 && bReportLoss) {
-        m_results.push_back(m_nCurrentMove == 1 ? "White won!" : "Black won!");
         m_Board.m_bGameOver = 1;
+        m_results.push_back(m_nCurrentMove == 1 ? "White won!" : "Black won!");
+    } else {
+        return;
     }
+    if (m_fnWhileResultShown)
+        m_fnWhileResultShown();
 }
 
 bool NetTestHost::AskYesNo(const std::string& strCaption, const std::string& strQuestion)

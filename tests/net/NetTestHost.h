@@ -58,6 +58,8 @@ public:
     std::deque<bool> m_answers;        // answers to the questions; No when empty
     std::vector<std::string> m_views;
     std::string m_strNotice;  // the notice on screen; empty once taken down
+    // Runs while a result is shown, as the window's modal dialog lets its events run.
+    std::function<void()> m_fnWhileResultShown;
     int m_nBeeps = 0;
     int m_nClockResets = 0;
     int m_nRenders = 0;

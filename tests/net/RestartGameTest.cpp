@@ -122,6 +122,8 @@ TEST(RestartGame, AClientStartedAgainJoinsWithANewGame)
     EXPECT_LE(p.server->m_messages.size(), 2u);
     EXPECT_TRUE(p.client->m_messages.empty());
     EXPECT_TRUE(p.client->m_asked.empty());
+    // The new program is greeted: it sees who it plays against.
+    EXPECT_EQ(p.client->m_chat, (std::vector<std::string>{"Server : Connected! Start to play..."}));
     EXPECT_EQ(p.server->Lines(), 0);
     EXPECT_EQ(p.server->m_bGameRunning, 0);
     EXPECT_EQ(p.client->m_nPlayerColor, 1);
@@ -155,6 +157,7 @@ TEST(RestartGame, AClientThatOnlyLostItsConnectionResumesTheGame)
     PlayPlies(*p.server, *p.client, 3);
     EXPECT_EQ(p.server->Lines(), 6);
     EXPECT_EQ(p.server->m_messages, (std::vector<std::string>{nettext::kConnectionLost}));
+    EXPECT_TRUE(p.server->m_strNotice.empty()) << "the notice of the lost connection stays up";
     EXPECT_TRUE(p.client->m_messages.empty());
 
     // The server's user moves and chats before the client is back: both reach it then.
