@@ -145,7 +145,10 @@ enum Cause : unsigned
 class Interleaving
 {
 public:
-    explicit Interleaving(uint32_t nSeed) : m_nSeed(nSeed), m_random(nSeed), m_inner(nSeed ^ 0x9E3779B9u) {}
+    explicit Interleaving(uint32_t nSeed)
+        : m_nSeed(nSeed), m_random(nSeed), m_inner(nSeed ^ 0x9E3779B9u), m_later(nSeed ^ 0x7F4A7C15u)
+    {
+    }
 
     // Runs nEvents events; empty when every settling point held, else what failed.
     std::string Run(int nEvents);
@@ -193,11 +196,12 @@ private:
     void OneEvent();
     void MoveEvent();
     void PlayOn();
+    void PollEvent();
     void NewGameEvent(NetProgram& p);
     void ChatEvent(NetProgram& p);
     void CutEvent(NetProgram& p, bool bReset);
     void StrangerEvent();
-    void BusyEvent(NetProgram& p, bool bStall);
+    void BusyEvent(NetProgram& p, bool bStall, int nMs);
     void ModalEvent(NetProgram& p);
     void CloseEvent(NetProgram& p);
     void ConnectEvent();
@@ -209,6 +213,7 @@ private:
     uint32_t m_nSeed;
     std::mt19937 m_random;
     std::mt19937 m_inner;
+    std::mt19937 m_later;  // choices added later, so that the seeds kept go on as they went
     Clock::time_point m_start = Clock::now();
     std::vector<std::string> m_trace;
     ScratchFolder m_folder;
@@ -218,8 +223,6 @@ private:
     bool m_bStrangerOpen = false;
     int m_nModalDepth = 0;
     int m_nModalOpen[2] = {0, 0};  // boxes open on the server, on the client
-    int m_nServerStarts = 0;
-    int m_nClientStarts = 0;
 
     // A busy board or a program that is not polled, until a time.
     struct Hold
@@ -254,7 +257,6 @@ void Interleaving::Start(bool bServer)
     if (bServer) {
         m_pServer = Build(true);
         m_nServerTold = m_nServerAsked = m_nServerChecked = 0;
-        ++m_nServerStarts;
         // The user picks a colour before connecting.
         m_pServer->Scene().m_nPlayerColor = Rnd(2);
         Log(std::string("server starts as ") + (m_pServer->Scene().m_nPlayerColor ? "black" : "white"));
@@ -264,7 +266,6 @@ void Interleaving::Start(bool bServer)
     } else {
         m_pClient = Build(false);
         m_nClientTold = m_nClientAsked = m_nClientChecked = 0;
-        ++m_nClientStarts;
         Log("client starts");
         m_pClient->Join(m_nPort);
     }
@@ -302,6 +303,10 @@ void Interleaving::Restart(bool bServer, bool bKill)
             fs::remove(settings, ec);
     }
     Start(bServer);
+    // Its user may replay the last game while the hand-shake runs (the menu offers it
+    // before the network game is on).
+    if (m_later() % 100 < 30)
+        BusyEvent(*p, false, 50 + int(m_later() % uint32_t(kHandShakeLimit.count() + 200)));
 }
 
 // ---- pumping ----------------------------------------------------------------------------------
@@ -471,6 +476,21 @@ void Interleaving::PlayOn()
     }
 }
 
+void Interleaving::PollEvent()
+{
+    // A few rounds of one program's timer, or of both: what has arrived so far is read.
+    const int nRounds = 1 + Rnd(3);
+    const int nWho = Rnd(3);
+    Log("poll " + std::string(nWho == 0 ? "server" : nWho == 1 ? "client" : "both") + " " + std::to_string(nRounds) +
+        "x");
+    for (int i = 0; i < nRounds; ++i) {
+        if (nWho != 1)
+            PollOnce(*m_pServer);
+        if (nWho != 0)
+            PollOnce(*m_pClient);
+    }
+}
+
 void Interleaving::NewGameEvent(NetProgram& p)
 {
     Log(std::string(Name(p)) + " chooses New Game");
@@ -536,11 +556,10 @@ void Interleaving::StrangerEvent()
     }
 }
 
-void Interleaving::BusyEvent(NetProgram& p, bool bStall)
+void Interleaving::BusyEvent(NetProgram& p, bool bStall, int nMs)
 {
     if (m_hold.p)
         return;
-    const int nMs = 50 + Rnd(int(kHandShakeLimit.count()) + 200);
     Log(std::string(Name(p)) + (bStall ? " is not polled" : "'s board is busy") + " for " + std::to_string(nMs) +
         " ms");
     m_hold.p = &p;
@@ -594,18 +613,9 @@ void Interleaving::OneEvent()
         NewGameEvent(p);
     else if (n < 45)
         ChatEvent(p);
-    else if (n < 62) {
-        const int nRounds = 1 + Rnd(3);
-        const int nWho = Rnd(3);
-        Log("poll " + std::string(nWho == 0 ? "server" : nWho == 1 ? "client" : "both") + " " +
-            std::to_string(nRounds) + "x");
-        for (int i = 0; i < nRounds; ++i) {
-            if (nWho != 1)
-                PollOnce(*m_pServer);
-            if (nWho != 0)
-                PollOnce(*m_pClient);
-        }
-    } else if (n < 66)
+    else if (n < 62)
+        PollEvent();
+    else if (n < 66)
         CutEvent(p, false);
     else if (n < 70)
         CutEvent(p, true);
@@ -615,9 +625,10 @@ void Interleaving::OneEvent()
         Restart(&p == m_pServer.get(), false);
     else if (n < 77)
         StrangerEvent();
-    else if (n < 80)
-        BusyEvent(p, Chance(50));
-    else if (n < 84)
+    else if (n < 80) {
+        const bool bStall = Chance(50);
+        BusyEvent(p, bStall, 50 + Rnd(int(kHandShakeLimit.count()) + 200));
+    } else if (n < 84)
         ModalEvent(p);
     else if (n < 85)
         CloseEvent(p);
@@ -738,6 +749,13 @@ std::string Interleaving::Check()
             return "the client was never greeted by the server";
         if (!Has(s.m_chat, strClientHello))
             return "the server never saw the client's hello";
+        for (NetProgram* p : {&s, &c}) {
+            std::vector<std::string> lines = p->m_chat;
+            std::sort(lines.begin(), lines.end());
+            const auto twice = std::adjacent_find(lines.begin(), lines.end());
+            if (twice != lines.end() && twice->find(kHelloTail) == std::string::npos)
+                return std::string("the ") + Name(*p) + " shows a chat line twice: \"" + *twice + "\"";
+        }
         if (s.m_strNoticeShown == nettext::kConnectionLost)
             return "the server still shows that the connection was lost";
         m_causes = 0;
