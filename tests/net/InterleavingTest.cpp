@@ -161,18 +161,19 @@ public:
     }
 
 private:
-    // The events come from one generator; what happens inside the pumping (its order, the
-    // answers, what a user does under a box), whose count depends on the sockets' timing,
-    // from another, so one seed gives the same events however the rounds fall.
+    // The events come from one generator. The order in which the two timers fire, whose
+    // rounds depend on the sockets' timing, comes from another; each box and each question
+    // draws from a generator of its own. So one seed gives the same events however the
+    // rounds fall.
     int Rnd(int n) { return int(m_random() % uint32_t(n)); }
     bool Chance(int nPercent) { return Rnd(100) < nPercent; }
-    int InnerRnd(int n) { return int(m_inner() % uint32_t(n)); }
-    bool InnerChance(int nPercent) { return InnerRnd(100) < nPercent; }
     void Log(std::string strWhat)
     {
         std::replace(strWhat.begin(), strWhat.end(), '\n', ' ');
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_start).count();
-        m_trace.push_back("[" + std::to_string(ms) + " ms] " + strWhat);
+        std::ostringstream line;
+        line << "[" << ms << " ms] " << strWhat;
+        m_trace.push_back(line.str());
     }
     NetProgram& Program(bool bServer) { return bServer ? *m_pServer : *m_pClient; }
     NetProgram& Other(NetProgram& p) { return &p == m_pServer.get() ? *m_pClient : *m_pServer; }
@@ -222,6 +223,8 @@ private:
     RawPeer m_stranger;
     bool m_bStrangerOpen = false;
     int m_nModalDepth = 0;
+    int m_nBoxes = 0;      // boxes opened so far
+    int m_nQuestions = 0;  // questions asked so far
     int m_nModalOpen[2] = {0, 0};  // boxes open on the server, on the client
 
     // A busy board or a program that is not polled, until a time.
@@ -329,7 +332,7 @@ void Interleaving::Round()
     // Either program may go first; both are polled as their timers fire.
     NetProgram* first = m_pServer.get();
     NetProgram* second = m_pClient.get();
-    if (InnerChance(50))
+    if (m_inner() % 2)
         std::swap(first, second);
     for (NetProgram* p : {first, second}) {
         if (p)
@@ -384,8 +387,11 @@ void Interleaving::WhileModal(NetProgram& p, const std::string& strWhat)
     // the rematch).
     NetProgram* other = &p == m_pServer.get() ? m_pClient.get() : m_pServer.get();
     const bool bResult = strWhat.rfind("result", 0) == 0;
-    const int nRounds = 2 + InnerRnd(20);
-    const int nNewGameAt = (bResult ? InnerChance(60) : strWhat.rfind("dialog", 0) == 0) ? InnerRnd(nRounds) : -1;
+    // Drawn for this box alone: the same box does the same whatever the rounds before it.
+    std::mt19937 box(m_nSeed * 7919u + uint32_t(++m_nBoxes));
+    const int nRounds = 2 + int(box() % 20);
+    const bool bNewGame = bResult ? box() % 100 < 60 : strWhat.rfind("dialog", 0) == 0;
+    const int nNewGameAt = bNewGame ? int(box() % uint32_t(nRounds)) : -1;
     ++m_nModalOpen[&p == m_pServer.get() ? 0 : 1];
     for (int i = 0; i < nRounds; ++i) {
         // Its user cannot choose New Game while a box of its own is open.
@@ -402,7 +408,8 @@ void Interleaving::WhileModal(NetProgram& p, const std::string& strWhat)
 bool Interleaving::Answer(NetProgram& p)
 {
     // Yes mostly, but a user gives up after a few tries.
-    const bool bYes = m_nYesInRow < 2 && InnerChance(75);
+    std::mt19937 question(m_nSeed * 104729u + uint32_t(++m_nQuestions));
+    const bool bYes = m_nYesInRow < 2 && question() % 100 < 75;
     m_nYesInRow = bYes ? m_nYesInRow + 1 : 0;
     Log(std::string("  ") + Name(p) + " answers " + (bYes ? "Yes" : "No"));
     if (!bYes)
@@ -884,10 +891,12 @@ TEST(NetInterleaving, SeedsFromTheEnvironment)
     }
     std::string strKinds;
     for (const auto& [strKind, seeds] : kinds) {
-        strKinds += std::to_string(seeds.size()) + "x " + strKind + " (seed";
+        std::ostringstream kind;
+        kind << seeds.size() << "x " << strKind << " (seed";
         for (size_t i = 0; i < seeds.size() && i < 5; ++i)
-            strKinds += " " + std::to_string(seeds[i]);
-        strKinds += seeds.size() > 5 ? " ...)\n" : ")\n";
+            kind << " " << seeds[i];
+        kind << (seeds.size() > 5 ? " ...)\n" : ")\n");
+        strKinds += kind.str();
     }
     EXPECT_EQ(nFailed, 0) << nFailed << " of " << nCount << " seeds failed:\n" << strKinds;
 }

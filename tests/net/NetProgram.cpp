@@ -1,7 +1,5 @@
 #include "NetProgram.h"
 
-#include <algorithm>
-
 #include "tests/game/BoardClick.h"
 
 NetProgram::NetProgram(const std::filesystem::path& programDir, const std::string& strNickname)
@@ -102,25 +100,7 @@ bool NetProgram::AskYesNo(const std::string& strCaption, const std::string& strQ
 
 std::vector<std::array<int, 4>> NetProgram::LegalMoves()
 {
-    CScene& s = *m_pScene;
-    CBoard& board = s.m_Board;
-    std::vector<std::array<int, 2>> own;
-    for (int i = 0; i < board.m_arrFigures.GetCount(); ++i) {
-        const Figure* f = board.m_arrFigures.GetAt(i);
-        if (f->m_nColor == s.m_nCurrentMove)
-            own.push_back({f->m_nX, f->m_nY});
-    }
-    std::vector<std::array<int, 4>> moves;
-    for (const auto& sq : own) {
-        ClickSquare(board, s.m_mtBoard, sq[0], sq[1]);
-        if (!board.m_bSelected || board.m_pSelFigure != board.GetFigureAt(sq[0], sq[1]))
-            continue;
-        for (int i = 0; i < board.m_arrPossibleMoves.GetSize(); ++i)
-            moves.push_back({sq[0], sq[1], board.m_arrPossibleMoves[i].x, board.m_arrPossibleMoves[i].y});
-    }
-    board.m_bSelected = 0;
-    board.m_pSelFigure = nullptr;
-    return moves;
+    return LegalMovesByClicks(m_pScene->m_Board, m_pScene->m_mtBoard, m_pScene->m_nCurrentMove);
 }
 
 void NetProgram::Play(const std::array<int, 4>& move)
@@ -132,14 +112,7 @@ void NetProgram::Play(const std::array<int, 4>& move)
 
 std::vector<FigureAt> NetProgram::Figures() const
 {
-    const CBoard& board = m_pScene->m_Board;
-    std::vector<FigureAt> out;
-    for (int i = 0; i < board.m_arrFigures.GetCount(); ++i) {
-        const Figure* f = board.m_arrFigures.GetAt(i);
-        out.push_back({f->m_nType, f->m_nColor, f->m_nX, f->m_nY});
-    }
-    std::sort(out.begin(), out.end());
-    return out;
+    return FiguresOf(m_pScene->m_Board);
 }
 
 std::vector<std::string> NetProgram::Lines() const

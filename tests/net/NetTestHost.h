@@ -107,6 +107,13 @@ public:
     void Beep() override { ++m_nBeeps; }
 };
 
+// The figures of a board, sorted, for comparing positions.
+std::vector<FigureAt> FiguresOf(const CBoard& board);
+// Every (from, to) the colour may play on the board now, found by clicks through the board
+// matrix as the board itself takes them; nothing stays selected. Empty when the board takes
+// no click.
+std::vector<std::array<int, 4>> LegalMovesByClicks(CBoard& board, const float* mtBoard, int nColor);
+
 // "C3" -> (2, 2)
 std::array<int, 2> Sq(const char* pszName);
 
