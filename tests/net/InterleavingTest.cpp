@@ -166,6 +166,7 @@ private:
     // draws from a generator of its own. So one seed gives the same events however the
     // rounds fall.
     int Rnd(int n) { return int(m_random() % uint32_t(n)); }
+    void MayAsk(bool bServer) { m_bMayAsk[bServer ? 0 : 1] = true; }
     bool Chance(int nPercent) { return Rnd(100) < nPercent; }
     void Log(std::string strWhat)
     {
@@ -238,7 +239,10 @@ private:
     // What the last whole game left: the causes since, and what each user was told by then.
     unsigned m_causes = 0;
     size_t m_nServerTold = 0, m_nClientTold = 0;
-    size_t m_nServerAsked = 0, m_nClientAsked = 0;
+    // A question to connect again is due only to a broken connection: a cut, a stranger in
+    // the hand-shake, a user's close, the other program gone or not read; one side each.
+    bool m_bMayAsk[2] = {false, false};
+    std::string m_strAskedWithoutCause;
     size_t m_nServerChecked = 0, m_nClientChecked = 0;  // messages looked at for refusals
     int m_nYesInRow = 0;
 };
@@ -259,7 +263,7 @@ void Interleaving::Start(bool bServer)
 {
     if (bServer) {
         m_pServer = Build(true);
-        m_nServerTold = m_nServerAsked = m_nServerChecked = 0;
+        m_nServerTold = m_nServerChecked = 0;
         // The user picks a colour before connecting.
         m_pServer->Scene().m_nPlayerColor = Rnd(2);
         Log(std::string("server starts as ") + (m_pServer->Scene().m_nPlayerColor ? "black" : "white"));
@@ -268,7 +272,7 @@ void Interleaving::Start(bool bServer)
         m_nPort = m_pServer->Net().Session().ListenPort() ? m_pServer->Net().Session().ListenPort() : m_nPort;
     } else {
         m_pClient = Build(false);
-        m_nClientTold = m_nClientAsked = m_nClientChecked = 0;
+        m_nClientTold = m_nClientChecked = 0;
         Log("client starts");
         m_pClient->Join(m_nPort);
     }
@@ -287,9 +291,11 @@ void Interleaving::Restart(bool bServer, bool bKill)
                 CutSocket(fd, nUnread > 0);
         }
         m_causes |= kKilled;
+        MayAsk(!bServer);
     } else {
         p->Quit();
         m_causes |= kQuit;
+        MayAsk(!bServer);
     }
     if (m_hold.p == p.get())
         m_hold = Hold();
@@ -407,6 +413,13 @@ void Interleaving::WhileModal(NetProgram& p, const std::string& strWhat)
 
 bool Interleaving::Answer(NetProgram& p)
 {
+    const bool bServer = &p == m_pServer.get();
+    const NetProgram* other = bServer ? m_pClient.get() : m_pServer.get();
+    const bool bOtherGone = !other || other->Net().Session().GetRole() == NetSession::Role::None;
+    if (!m_bMayAsk[bServer ? 0 : 1] && !bOtherGone && m_strAskedWithoutCause.empty()) {
+        m_strAskedWithoutCause = std::string("the ") + Name(p) + " was asked \"" + p.m_asked.back() +
+                                 "\" although no connection broke";
+    }
     // Yes mostly, but a user gives up after a few tries.
     std::mt19937 question(m_nSeed * 104729u + uint32_t(++m_nQuestions));
     const bool bYes = m_nYesInRow < 2 && question() % 100 < 75;
@@ -521,6 +534,8 @@ void Interleaving::CutEvent(NetProgram& p, bool bReset)
     if (fd < 0)
         return;
     m_causes |= kCut;
+    MayAsk(true);
+    MayAsk(false);
     if (bReset)
         CutSocket(fd, true);
     else
@@ -540,6 +555,7 @@ void Interleaving::StrangerEvent()
         return;
     }
     m_causes |= kStranger;
+    MayAsk(false);
     m_bStrangerOpen = true;
     static const char* const kWhat[] = {"nothing", "garbage", "a colour", "an early move", "a new game", "a close"};
     const int nWhat = Rnd(6);
@@ -571,6 +587,9 @@ void Interleaving::BusyEvent(NetProgram& p, bool bStall, int nMs)
         " ms");
     m_hold.p = &p;
     m_hold.bStall = bStall;
+    // Its peer may give up on a program that does not read (or takes no new game while its
+    // board is busy); the program itself must not give up on a peer it does not read.
+    MayAsk(&p != m_pServer.get());
     m_hold.until = Clock::now() + std::chrono::milliseconds(nMs);
     if (!bStall)
         p.Scene().m_Board.m_bReplaying = 1;
@@ -586,6 +605,8 @@ void Interleaving::CloseEvent(NetProgram& p)
 {
     Log(std::string(Name(p)) + " closes the connection");
     m_causes |= kUserClosed;
+    MayAsk(true);
+    MayAsk(false);
     p.CloseConnection();
 }
 
@@ -741,9 +762,8 @@ std::string Interleaving::Check()
         return "a stranger switched the server off";
 
     // Asked to connect again although no connection broke.
-    const bool bAsked = s.m_asked.size() > m_nServerAsked || c.m_asked.size() > m_nClientAsked;
-    if (bAsked && !(m_causes & (kUserClosed | kQuit | kKilled | kStranger | kCut)))
-        return "a user was asked to connect again although no connection broke";
+    if (!m_strAskedWithoutCause.empty())
+        return m_strAskedWithoutCause;
 
     const bool bUp = s.Net().Link() == NetLink::Hosting && s.Net().HasConnection() &&
                      c.Net().Link() == NetLink::Playing && c.Net().HasConnection();
@@ -768,8 +788,7 @@ std::string Interleaving::Check()
         m_causes = 0;
         m_nServerTold = s.Told();
         m_nClientTold = c.Told();
-        m_nServerAsked = s.m_asked.size();
-        m_nClientAsked = c.m_asked.size();
+        m_bMayAsk[0] = m_bMayAsk[1] = false;
         m_nYesInRow = 0;
         return "";
     }
