@@ -183,14 +183,17 @@ bool NetGame::LookForMark()
         if (!m_session.NextEvent(event))
             break;
         if (event.kind != NetEvent::Kind::Package) {
-            // The connection's own events go on meanwhile: a lost connection comes back, and
-            // the peer's answer may come on the new one.
+            // The connection changes before the answer came. A program of this kind sends
+            // its move again after the comeback if it still counts; what came after the move
+            // on the old connection is handled in its order, then the change itself.
+            m_bWaitingForMark = false;
+            std::deque<NetEvent> before;
+            before.swap(m_waiting);
+            before.pop_front();
+            for (const NetEvent& e : before)
+                HandleEvent(e);
             HandleEvent(event);
-            if (!IsGameLink(m_link)) {
-                m_bWaitingForMark = false;
-                return true;
-            }
-            continue;
+            return true;
         }
         const bool bMark = event.pkg.Type() == PKG_GAME;
         m_waiting.push_back(std::move(event));

@@ -483,7 +483,7 @@ TEST(HostilePeer, AnOrdinaryGameSendsTheBytesItAlwaysSent)
         HostileGame g(role);
         NetTestHost& p = g.program;
         ASSERT_TRUE(g.HandShake());
-        ASSERT_TRUE(g.Opening());                      // C3 - D4
+        ASSERT_TRUE(g.Opening());  // C3 - D4
         p.Play("F6", "E5");
         ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_MOVE); }));
         ASSERT_TRUE(g.peer.Send(WireBytes(PKG_CHAT, "Peer : well")));
