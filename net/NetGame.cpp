@@ -667,7 +667,11 @@ void NetGame::SendMove(int nFromX, int nFromY, int nToX, int nToY)
 
 void NetGame::SendNewGame()
 {
-    if (m_scene.m_bNetGame) {
+    if (m_link == NetLink::Restarting) {
+        // The colours are being settled anew, which begins a new game anyway: nothing goes
+        // out, and nobody moves until the colour has come.
+        m_scene.m_bWaitOpponent = 1;
+    } else if (m_scene.m_bNetGame) {
         // A number the peer has not used: crossing new games of both sides get the same one
         // and are one game.
         m_nGame = std::max(m_nGame, m_nPeerGame) + 1;
