@@ -509,7 +509,9 @@ void NetGame::ResendGame()
     // What the peer may not have read, in the order it was sent: the number of this game,
     // a new game it has not answered, this side's last move while its answer is owed.
     // What the peer has already is recognised there and dropped.
-    if (m_nGame > 0 && !m_bPeerUnmarked)
+    // The number goes first also for the first game: it shows the server that the
+    // connection that came back is its peer's.
+    if (!m_bPeerUnmarked)
         Send(GameMarkPackage(m_nGame));
     if (m_bNewGameOwed)
         Send(TypedPackage(PKG_NEWGAME));
