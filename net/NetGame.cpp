@@ -183,14 +183,17 @@ bool NetGame::LookForMark()
         if (!m_session.NextEvent(event))
             break;
         if (event.kind != NetEvent::Kind::Package) {
-            // The connection's own events go on meanwhile: a lost connection comes back, and
-            // the peer's answer may come on the new one.
+            // The connection changes before the answer came. A program of this kind sends
+            // its move again after the comeback if it still counts; what came after the move
+            // on the old connection is handled in its order, then the change itself.
+            m_bWaitingForMark = false;
+            std::deque<NetEvent> before;
+            before.swap(m_waiting);
+            before.pop_front();
+            for (const NetEvent& e : before)
+                HandleEvent(e);
             HandleEvent(event);
-            if (!IsGameLink(m_link)) {
-                m_bWaitingForMark = false;
-                return true;
-            }
-            continue;
+            return true;
         }
         const bool bMark = event.pkg.Type() == PKG_GAME;
         m_waiting.push_back(std::move(event));
@@ -506,7 +509,9 @@ void NetGame::ResendGame()
     // What the peer may not have read, in the order it was sent: the number of this game,
     // a new game it has not answered, this side's last move while its answer is owed.
     // What the peer has already is recognised there and dropped.
-    if (m_nGame > 0 && !m_bPeerUnmarked)
+    // The number goes first also for the first game: it shows the server that the
+    // connection that came back is its peer's.
+    if (!m_bPeerUnmarked)
         Send(GameMarkPackage(m_nGame));
     if (m_bNewGameOwed)
         Send(TypedPackage(PKG_NEWGAME));
@@ -664,7 +669,11 @@ void NetGame::SendMove(int nFromX, int nFromY, int nToX, int nToY)
 
 void NetGame::SendNewGame()
 {
-    if (m_scene.m_bNetGame) {
+    if (m_link == NetLink::Restarting) {
+        // The colours are being settled anew, which begins a new game anyway: nothing goes
+        // out, and nobody moves until the colour has come.
+        m_scene.m_bWaitOpponent = 1;
+    } else if (m_scene.m_bNetGame) {
         // A number the peer has not used: crossing new games of both sides get the same one
         // and are one game.
         m_nGame = std::max(m_nGame, m_nPeerGame) + 1;

@@ -31,7 +31,7 @@ constexpr NetTransition kTable[] = {
     {L::Greeted, I::Close, A::DropCurrent, L::Listening},
     {L::Greeted, I::Silence, A::DropCurrent, L::Listening},
     {L::Greeted, I::Lost, A::ForgetPeer, L::Listening},
-    {L::Hosting, I::Accepted, A::Resume, L::Hosting},  // from the peer's address only
+    {L::Hosting, I::Accepted, A::Resume, L::Returned},  // from the peer's address only
     {L::Hosting, I::TurnedAway, A::TellTurnedAway, L::Hosting},
     {L::Hosting, I::Hello, A::RestartServer, L::Hosting},
     {L::Hosting, I::ColourSame, A::RefuseColour, L::Off},
@@ -44,9 +44,23 @@ constexpr NetTransition kTable[] = {
     {L::Hosting, I::Close, A::ClosedByPeer, L::Off},
     {L::Hosting, I::Lost, A::PeerLost, L::PeerAway},
     {L::Hosting, I::Quit, A::TellAndClose, L::Off},
-    {L::PeerAway, I::Accepted, A::Resume, L::Hosting},
+    {L::PeerAway, I::Accepted, A::Resume, L::Returned},
     {L::PeerAway, I::TurnedAway, A::TellTurnedAway, L::PeerAway},
     {L::PeerAway, I::Quit, A::TellAndClose, L::Off},
+    // A connection from the peer's address that has not played yet may be anybody's there.
+    {L::Returned, I::Accepted, A::Resume, L::Returned},
+    {L::Returned, I::TurnedAway, A::TellTurnedAway, L::Returned},
+    {L::Returned, I::Hello, A::RestartServer, L::Hosting},
+    {L::Returned, I::ColourSame, A::DropCurrent, L::PeerAway},
+    {L::Returned, I::ColourOther, A::DropCurrent, L::PeerAway},
+    {L::Returned, I::Garbage, A::Ignore, L::PeerAway},
+    {L::Returned, I::Move, A::PlayMove, L::Hosting},
+    {L::Returned, I::NewGame, A::PeersNewGame, L::Hosting},
+    {L::Returned, I::GameMark, A::TakeGameMark, L::Hosting},
+    {L::Returned, I::Chat, A::ShowLine, L::Hosting},
+    {L::Returned, I::Close, A::ClosedByPeer, L::Off},
+    {L::Returned, I::Lost, A::PeerLost, L::PeerAway},
+    {L::Returned, I::Quit, A::TellAndClose, L::Off},
     // ---- client ----
     {L::Connecting, I::Connected, A::Joined, L::Joining},
     {L::Connecting, I::ConnectFailed, A::AskJoinAgain, L::Connecting},
@@ -105,8 +119,8 @@ constexpr NetTransition kTable[] = {
 
 bool IsGameLink(NetLink link)
 {
-    return link == L::Hosting || link == L::PeerAway || link == L::Playing || link == L::Rejoining ||
-           link == L::Restarting;
+    return link == L::Hosting || link == L::PeerAway || link == L::Returned || link == L::Playing ||
+           link == L::Rejoining || link == L::Restarting;
 }
 
 bool OwesHandShake(NetLink link)
@@ -142,6 +156,7 @@ const char* LinkName(NetLink link)
     case L::Greeted: return "Greeted";
     case L::Hosting: return "Hosting";
     case L::PeerAway: return "PeerAway";
+    case L::Returned: return "Returned";
     case L::Connecting: return "Connecting";
     case L::Joining: return "Joining";
     case L::HelloSent: return "HelloSent";

@@ -25,8 +25,10 @@ enum class NetLink
     // server
     Listening,   // waiting for a connection; no game
     Greeted,     // a new connection got the hello; its answer is owed
-    Hosting,     // game: the hand-shake completed, or the peer came back to the game
+    Hosting,     // game: the hand-shake completed, or the peer that came back has played
     PeerAway,    // game: the peer's connection was lost; listening for its address
+    Returned,    // game: a connection from the peer's address came back; until it sends a
+                 // package of the game, a colour or bytes that are no package cost only it
     // client
     Connecting,  // connecting for a new game
     Joining,     // connected; the server's hello is owed (or this side's goes first)

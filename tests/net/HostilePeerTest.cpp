@@ -323,6 +323,10 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
          {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Hello}, {Do::OwnMove, "F6", "E5"}, {Do::Colour, "BLACK"},
           {Do::OwnMove, "C3", "D4"}, {Do::PeerMove, "F6", "E5"}, {Do::PeerMove, "B6", "A5"}},
          false, 2, 0, "move"},
+        {"a new game while a restarted server settles the colours lets nobody move", client, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Hello}, {Do::NewGame}, {Do::OwnMove, "F6", "E5"},
+          {Do::Colour, "BLACK"}, {Do::OwnMove, "C3", "D4"}, {Do::PeerMove, "F6", "E5"}},
+         true, 2, 0, nettext::kPeerStartedAgain},
         {"after a server's new start the peer may not move the other side", client, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Hello}, {Do::Colour, "BLACK"}, {Do::PeerMove, "C3", "D4"}},
          false, 0, 0, "move"},
@@ -348,6 +352,11 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
          {{Do::PeerMove, "C3", "D4"}, {Do::NewGame}, {Do::Mark, "1"}, {Do::PeerNewGame}, {Do::PeerMove, "C3", "D4"},
           {Do::Mark, "1"}, {Do::PeerNewGame}, {Do::OwnMove, "F6", "E5"}},
          true, 2, 1, nullptr},
+        {"a colour on a connection that came back from the peer's address costs only that connection", server,
+         true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::Back}, {Do::Colour, "WHITE"}, {Do::Back}, {Do::OwnMove, "F6", "E5"},
+          {Do::PeerMove, "D4", "F6"}},
+         true, 3, 1, nullptr},
         {"the peer comes back to the game", server, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Back}, {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"},
           {Do::PeerMove, "D4", "F6"}, {Do::Colour, "WHITE"}},
@@ -483,7 +492,7 @@ TEST(HostilePeer, AnOrdinaryGameSendsTheBytesItAlwaysSent)
         HostileGame g(role);
         NetTestHost& p = g.program;
         ASSERT_TRUE(g.HandShake());
-        ASSERT_TRUE(g.Opening());                      // C3 - D4
+        ASSERT_TRUE(g.Opening());  // C3 - D4
         p.Play("F6", "E5");
         ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_MOVE); }));
         ASSERT_TRUE(g.peer.Send(WireBytes(PKG_CHAT, "Peer : well")));
@@ -569,10 +578,13 @@ TEST(HostilePeer, OnlyThePeersAddressTakesTheServerOver)
     ASSERT_TRUE(Until(server, {&g.peer, &back}, [&] { return g.peer.m_bEnded; }));
     ASSERT_TRUE(back.Send(WireMove(6, 2, 7, 3)));
     ASSERT_TRUE(Until(server, {&back}, [&] { return server.Lines() == 3; }));
-    // What the peer may not have read went again: the server's move, whose answer was owed.
-    ASSERT_EQ(back.m_got.size(), 1u);
-    EXPECT_EQ(back.m_got[0].nType, PKG_MOVE);
-    EXPECT_EQ(back.m_got[0].data, (MoveBytes{5, 5, 6, 4}));
+    // What the peer may not have read went again: the number of the game (the first, 0),
+    // and the server's move, whose answer was owed.
+    ASSERT_EQ(back.m_got.size(), 2u);
+    EXPECT_EQ(back.m_got[0].nType, PKG_GAME);
+    EXPECT_EQ(back.m_got[0].data, (MoveBytes{0, 0, 0, 0}));
+    EXPECT_EQ(back.m_got[1].nType, PKG_MOVE);
+    EXPECT_EQ(back.m_got[1].data, (MoveBytes{5, 5, 6, 4}));
     EXPECT_EQ(server.m_bNetGame, 1);
 
     // It vanishes; until it returns the game stays its own.

@@ -286,6 +286,22 @@ TEST(LoopbackGame, ANewGameWinsOverTheMovesOfTheGameItReplaces)
     }
 }
 
+TEST(LoopbackGame, ASideLeftWithoutAMoveLosesAndTheWinnerIsTold)
+{
+    // Black's man on H2 can only go to G1, which white holds; white's A1 - B2 leaves black
+    // with a figure but no move.
+    Game g(0);
+    for (NetTestHost* h : {&g.server, &g.client})
+        h->SetPosition({{1, 0, "A1"}, {1, 0, "G1"}, {1, 1, "H2"}});
+    ASSERT_TRUE(g.Play(g.server, "A1", "B2"));
+    ASSERT_TRUE(PollUntil(g.server, g.client, [&] { return !g.client.m_results.empty(); }));
+    EXPECT_EQ(g.server.m_results, (std::vector<std::string>{"White won!"}));
+    EXPECT_EQ(g.client.m_results, (std::vector<std::string>{"White won!"}));
+    EXPECT_EQ(g.server.m_Board.m_bGameOver, 1);
+    EXPECT_EQ(g.client.m_Board.m_bGameOver, 1);
+    EXPECT_EQ(g.server.Figures(), g.client.Figures());
+}
+
 TEST(LoopbackGame, AGameReplacedWhileItsResultIsShownStaysReplaced)
 {
     // White's C3 x E5 takes black's last figure. While the winner's result is shown, the

@@ -23,8 +23,8 @@ TEST(NetLink, EveryConnectedStateAnswersEveryInputOnceAndNoHandShakeWaitsForever
                                  NetInput::Move,    NetInput::NewGame,    NetInput::GameMark,
                                  NetInput::Chat,    NetInput::Close,      NetInput::Lost,
                                  NetInput::Garbage};
-    for (NetLink link : {NetLink::Greeted, NetLink::Hosting, NetLink::Joining, NetLink::HelloSent,
-                         NetLink::Restarting, NetLink::Playing}) {
+    for (NetLink link : {NetLink::Greeted, NetLink::Hosting, NetLink::Returned, NetLink::Joining,
+                         NetLink::HelloSent, NetLink::Restarting, NetLink::Playing}) {
         for (NetInput input : packages)
             EXPECT_NE(FindTransition(link, input), nullptr) << LinkName(link) << " + " << InputName(input);
         if (OwesHandShake(link)) {
@@ -41,8 +41,8 @@ TEST(NetLink, EveryConnectedStateAnswersEveryInputOnceAndNoHandShakeWaitsForever
 }
 
 const NetLink kStates[] = {NetLink::Off,        NetLink::Listening, NetLink::Greeted,   NetLink::Hosting,
-                           NetLink::PeerAway,   NetLink::Connecting, NetLink::Joining,  NetLink::HelloSent,
-                           NetLink::Rejoining,  NetLink::Restarting, NetLink::Playing};
+                           NetLink::PeerAway,   NetLink::Returned,  NetLink::Connecting, NetLink::Joining,
+                           NetLink::HelloSent,  NetLink::Rejoining, NetLink::Restarting, NetLink::Playing};
 
 TEST(NetLink, TheUsersCommandsAreAnsweredInEveryStateByTheTable)
 {
