@@ -235,6 +235,12 @@ private:
         bool bStall = false;
         Clock::time_point until;
     } m_hold;
+    // A replay a program started again will begin once its hand-shake runs.
+    struct Replay
+    {
+        NetProgram* p = nullptr;
+        int nMs = 0;
+    } m_replay;
 
     // What the last whole game left: the causes since, and what each user was told by then.
     unsigned m_causes = 0;
@@ -299,6 +305,8 @@ void Interleaving::Restart(bool bServer, bool bKill)
     }
     if (m_hold.p == p.get())
         m_hold = Hold();
+    if (m_replay.p == p.get())
+        m_replay = Replay();
     // A killed program writes no settings at its exit: the file stays as it was.
     const fs::path settings = p->Scene().GetSettingsPath();
     std::error_code ec;
@@ -315,7 +323,7 @@ void Interleaving::Restart(bool bServer, bool bKill)
     // Its user may replay the last game while the hand-shake runs (the menu offers it
     // before the network game is on).
     if (m_later() % 100 < 30)
-        BusyEvent(*p, false, 50 + int(m_later() % uint32_t(kHandShakeLimit.count() + 200)));
+        m_replay = Replay{p.get(), 50 + int(m_later() % uint32_t(kHandShakeLimit.count() + 200))};
 }
 
 // ---- pumping ----------------------------------------------------------------------------------
@@ -331,6 +339,16 @@ void Interleaving::PollOnce(NetProgram& p)
         }
     }
     p.Net().Poll();
+    if (m_replay.p == &p) {
+        const NetLink link = p.Net().Link();
+        if (OwesHandShake(link) && !m_hold.p) {
+            Log(std::string(Name(p)) + " replays its last game while the hand-shake runs");
+            BusyEvent(p, false, m_replay.nMs);
+            m_replay = Replay();
+        } else if (IsGameLink(link) || link == NetLink::Off) {
+            m_replay = Replay();
+        }
+    }
 }
 
 void Interleaving::Round()
@@ -829,6 +847,8 @@ TEST(NetInterleaving, FixedSeeds)
 }
 
 // Every seed that ever failed, with the number of events it ran and what went wrong then.
+// (The events a seed draws follow the programs' states, so a mend may lead a seed elsewhere
+// after the point where it failed; it is kept all the same.)
 struct FailedSeed
 {
     uint32_t nSeed;
@@ -836,23 +856,28 @@ struct FailedSeed
     const char* pszWhat;
 };
 constexpr FailedSeed kFailedSeeds[] = {
-    {1, 60, "a new game crossed a capture, which was refused in the new game; later: a new hand-shake kept the "
-            "client's old position"},
+    {1, 60, "a new game crossed a capture, which was then refused in the new game"},
+    {30, 12, "the client's move waited unread in the server's socket when that connection was shut down: lost"},
+    {82, 12, "the client's move was lost with the server's connection reset"},
+    {98, 20, "the rematch came under the winner's result dialog: neither side could move"},
+    {239, 8, "a stranger's colour package switched the waiting server off"},
+    {21, 20, "a client started again replayed its last game while the hand-shake ran: its own silence limit "
+             "dropped the healthy connection and asked the user"},
+    {10, 60, "a client started again was answered with the colour only, never greeted"},
+    {98, 60, "the notice of a lost connection, shown under the server's Close Connection box, stayed up through "
+             "the next game"},
     {2, 60, "a client started again as black from two-player settings was running before white's first move: "
             "both sides could move"},
-    {4, 60, "a hand-shake after Close Connection kept the old positions: both sides could move"},
-    {10, 60, "a client started again was answered with the colour only, never greeted"},
-    {19, 60, "the rematch came under the winner's result dialog: neither side could move"},
-    {30, 12, "the client's move waited unread in the server's socket when that connection was shut down: lost"},
+    {17, 20, "a hand-shake after Close Connection kept the old game on both boards: both sides could move"},
+    {14, 20, "a hand-shake after Close Connection started over on the server only"},
+    {76, 60, "a win by leaving the loser no move was shown on the loser's side only; the winner waited"},
+    // Found on the way to the mends, with an earlier draw of the events.
     {35, 60, "a move held back for its game's number kept the lost connection behind it; taken afterwards as a "
              "plain peer's move, it was refused"},
-    {57, 60, "a win by leaving the loser no move was shown on the loser's side only; the winner waited"},
-    {82, 12, "the client's move was lost with the server's connection reset"},
     {87, 60, "the hello of a connection already lost settled the game without holding the server for the peer: a "
              "stranger's colour package then closed the game"},
     {173, 60, "a move held back for its game's number was refused after a comeback"},
     {201, 60, "as 87, with a stranger's malformed package"},
-    {239, 8, "a stranger's colour package switched the waiting server off"},
 };
 
 TEST(NetInterleaving, SeedsThatFailedBefore)
