@@ -405,6 +405,10 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         m_waiting.clear();
         m_session.ReleasePeer();
         break;
+    case NetAction::DropReturned:
+        m_waiting.clear();
+        m_session.DropCurrent();
+        [[fallthrough]];
     case NetAction::PeerLost:
         // Told without stopping anything: the peer's program may come back meanwhile.
         ShowNotice(nettext::kConnectionLost);

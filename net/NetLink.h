@@ -107,6 +107,7 @@ enum class NetAction
     DropCurrent,    // server: the connection is closed; listening on
     ForgetPeer,     // server: the connection that owed its hand-shake is gone
     PeerLost,       // server: the game waits for the peer's address; the user is told
+    DropReturned,   // server: the connection that came back is closed; as PeerLost
     ComeBack,       // client: connects again by itself, or asks after three quiet tries
     AskJoinAgain,   // client: asks whether to try again; Yes connects afresh
     AskRejoin,      // client: asks whether to try again; Yes connects again to the game

@@ -356,7 +356,7 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
          true,
          {{Do::PeerMove, "C3", "D4"}, {Do::Back}, {Do::Colour, "WHITE"}, {Do::Back}, {Do::OwnMove, "F6", "E5"},
           {Do::PeerMove, "D4", "F6"}},
-         true, 3, 1, nullptr},
+         true, 3, 1, "was lost"},
         {"the peer comes back to the game", server, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Back}, {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"},
           {Do::PeerMove, "D4", "F6"}, {Do::Colour, "WHITE"}},

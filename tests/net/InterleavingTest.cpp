@@ -564,7 +564,7 @@ void Interleaving::StrangerEvent()
 {
     // From another address while the server holds a game for its peer; else from any.
     const NetLink link = m_pServer->Net().Link();
-    const bool bHeld = link == NetLink::Hosting || link == NetLink::PeerAway;
+    const bool bHeld = link == NetLink::Hosting || link == NetLink::PeerAway || link == NetLink::Returned;
     const char* pszFrom = bHeld || Chance(50) ? "127.0.0.2" : "127.0.0.1";
     m_stranger.Close();
     m_bStrangerOpen = false;
