@@ -12,10 +12,14 @@
 //    takes its move;
 //  - two of the program's own games never refuse each other's packages, and a stranger
 //    costs only its own connection;
+//  - each side has seen the other's hello, no chat line shows twice, and the notice of a
+//    lost connection is gone once the game is whole again;
 //  - a game that cannot go on has told both users (a message, a notice or a question), and
 //    only a user's own doing (Close Connection, closing the program, a No to "try again?")
 //    ends it;
-//  - nobody is asked to connect again unless a connection was broken.
+//  - nobody is asked to connect again unless a connection broke on that side's account (a
+//    cut, a stranger, a close, the other program started again, gone or not reading).
+// The programs' hand-shake times are shortened so that many games run in a second.
 //
 // A failure prints the seed and the events that led to it. KC_NET_SEED=<n> runs one seed,
 // KC_NET_SEEDS=<count> runs seeds 1 to count (KC_NET_FIRST_SEED=<n> moves the start), each
@@ -136,7 +140,6 @@ enum Cause : unsigned
 {
     kUserClosed = 1,   // Close Connection
     kQuit = 2,         // a program was closed (its closing package went out)
-    kKilled = 4,       // a program was killed and started again
     kStranger = 8,     // a stranger connected
     kCut = 16,         // a connection was ended or reset
     kAnsweredNo = 32,  // a user said No to connecting again
@@ -166,8 +169,8 @@ private:
     // draws from a generator of its own. So one seed gives the same events however the
     // rounds fall.
     int Rnd(int n) { return int(m_random() % uint32_t(n)); }
-    void MayAsk(bool bServer) { m_bMayAsk[bServer ? 0 : 1] = true; }
     bool Chance(int nPercent) { return Rnd(100) < nPercent; }
+    void MayAsk(bool bServer) { m_bMayAsk[bServer ? 0 : 1] = true; }
     void Log(std::string strWhat)
     {
         std::replace(strWhat.begin(), strWhat.end(), '\n', ' ');
@@ -214,7 +217,7 @@ private:
 
     uint32_t m_nSeed;
     std::mt19937 m_random;
-    std::mt19937 m_inner;
+    std::mt19937 m_inner;  // which timer fires first in a round
     std::mt19937 m_later;  // choices added later, so that the seeds kept go on as they went
     Clock::time_point m_start = Clock::now();
     std::vector<std::string> m_trace;
@@ -296,7 +299,6 @@ void Interleaving::Restart(bool bServer, bool bKill)
             if (fd == p->ConnectionFd())
                 CutSocket(fd, nUnread > 0);
         }
-        m_causes |= kKilled;
         MayAsk(!bServer);
     } else {
         p->Quit();
@@ -797,9 +799,11 @@ std::string Interleaving::Check()
         for (NetProgram* p : {&s, &c}) {
             std::vector<std::string> lines = p->m_chat;
             std::sort(lines.begin(), lines.end());
-            const auto twice = std::adjacent_find(lines.begin(), lines.end());
-            if (twice != lines.end() && twice->find(kHelloTail) == std::string::npos)
-                return std::string("the ") + Name(*p) + " shows a chat line twice: \"" + *twice + "\"";
+            for (size_t i = 1; i < lines.size(); ++i) {
+                // A hello comes again with every hand-shake; a chat line only once.
+                if (lines[i] == lines[i - 1] && lines[i].find(kHelloTail) == std::string::npos)
+                    return std::string("the ") + Name(*p) + " shows a chat line twice: \"" + lines[i] + "\"";
+            }
         }
         if (s.m_strNoticeShown == nettext::kConnectionLost)
             return "the server still shows that the connection was lost";
