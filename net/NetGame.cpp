@@ -317,10 +317,9 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
     case NetAction::SettleServer:
         ShowReceivedLine(pkg);
         // A network game starts from a new game on both boards, whatever each showed before.
+        // The server keeps its colour.
         StartOver();
         BeginGameCount();
-        // The server keeps its colour; in a network game the side to move always shows it.
-        m_scene.m_nCurrentMove = m_scene.m_nPlayerColor;
         AnswerColour(pkg);
         m_session.HoldForPeer(event.strFrom);
         break;
