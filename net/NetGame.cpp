@@ -306,7 +306,7 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         kept.swap(m_keptForPeer);
         for (const CPkg& k : kept)
             Send(k);
-        break;
+        return m_bPeerUnmarked ? NetLink::Hosting : to;
     }
     case NetAction::TellTurnedAway:
         // Told without stopping anything: the game's connection goes on meanwhile.

@@ -31,7 +31,8 @@ constexpr NetTransition kTable[] = {
     {L::Greeted, I::Close, A::DropCurrent, L::Listening},
     {L::Greeted, I::Silence, A::DropCurrent, L::Listening},
     {L::Greeted, I::Lost, A::ForgetPeer, L::Listening},
-    {L::Hosting, I::Accepted, A::Resume, L::Returned},  // from the peer's address only
+    // From the peer's address only; a peer that keeps to the plain protocol is trusted at once.
+    {L::Hosting, I::Accepted, A::Resume, L::Returned},
     {L::Hosting, I::TurnedAway, A::TellTurnedAway, L::Hosting},
     {L::Hosting, I::Hello, A::RestartServer, L::Hosting},
     {L::Hosting, I::ColourSame, A::RefuseColour, L::Off},
@@ -47,18 +48,20 @@ constexpr NetTransition kTable[] = {
     {L::PeerAway, I::Accepted, A::Resume, L::Returned},
     {L::PeerAway, I::TurnedAway, A::TellTurnedAway, L::PeerAway},
     {L::PeerAway, I::Quit, A::TellAndClose, L::Off},
-    // A connection from the peer's address that has not played yet may be anybody's there.
+    // A connection from the peer's address that came back may be anybody's there: the
+    // peer's program begins with the game's number (or, started again, with its hello).
+    // Anything else costs only that connection.
     {L::Returned, I::Accepted, A::Resume, L::Returned},
     {L::Returned, I::TurnedAway, A::TellTurnedAway, L::Returned},
     {L::Returned, I::Hello, A::RestartServer, L::Hosting},
+    {L::Returned, I::GameMark, A::TakeGameMark, L::Hosting},
     {L::Returned, I::ColourSame, A::DropReturned, L::PeerAway},
     {L::Returned, I::ColourOther, A::DropReturned, L::PeerAway},
     {L::Returned, I::Garbage, A::DropReturned, L::PeerAway},
-    {L::Returned, I::Move, A::PlayMove, L::Hosting},
-    {L::Returned, I::NewGame, A::PeersNewGame, L::Hosting},
-    {L::Returned, I::GameMark, A::TakeGameMark, L::Hosting},
-    {L::Returned, I::Chat, A::ShowLine, L::Hosting},
-    {L::Returned, I::Close, A::ClosedByPeer, L::Off},
+    {L::Returned, I::Move, A::DropReturned, L::PeerAway},
+    {L::Returned, I::NewGame, A::DropReturned, L::PeerAway},
+    {L::Returned, I::Chat, A::DropReturned, L::PeerAway},
+    {L::Returned, I::Close, A::DropReturned, L::PeerAway},
     {L::Returned, I::Lost, A::PeerLost, L::PeerAway},
     {L::Returned, I::Quit, A::TellAndClose, L::Off},
     // ---- client ----

@@ -27,8 +27,8 @@ enum class NetLink
     Greeted,     // a new connection got the hello; its answer is owed
     Hosting,     // game: the hand-shake completed, or the peer that came back has played
     PeerAway,    // game: the peer's connection was lost; listening for its address
-    Returned,    // game: a connection from the peer's address came back; until it sends a
-                 // package of the game, a colour or bytes that are no package cost only it
+    Returned,    // game: a connection from the peer's address came back; it must begin with
+                 // the game's number (or a hello), else it costs only itself
     // client
     Connecting,  // connecting for a new game
     Joining,     // connected; the server's hello is owed (or this side's goes first)
@@ -86,7 +86,8 @@ enum class NetAction
     CloseAll,       // everything is closed, nothing is told
     ReleaseAll,     // everything is closed; nothing is told, not even the window
     Greet,          // server: the hello on the new connection
-    Resume,         // server: the peer is back; what it may not have read goes again
+    Resume,         // server: the peer is back; what it may not have read goes again (a peer
+                    // that keeps to the plain protocol sends no number: it is trusted at once)
     TellTurnedAway, // server: a notice that leaves the game as it is
     SettleServer,   // server: the hello is shown, the game is on, the colour answers it
     RestartServer,  // server: the peer was started again: a new game, greeted, the colour

@@ -278,7 +278,8 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
         PeerMove,  // the peer's move a - b
         OwnMove,   // the program's move a - b, by clicks
         Drop,      // the peer's connection ends; the client comes back, the server waits
-        Back,      // the peer connects again from its address (program is server)
+        Back,      // the peer connects again from its address (program is server) and sends the
+                   // game's number, unless a is "without a number"
         NewGame,   // the program's New Game
         PeerNewGame,  // the peer's new-game package (without a number: a plain program)
         Mark,      // the peer's game number a ("1")
@@ -331,7 +332,8 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
          {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Hello}, {Do::Colour, "BLACK"}, {Do::PeerMove, "C3", "D4"}},
          false, 0, 0, "move"},
         {"a client that started again sets up a new game", server, true,
-         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::Drop}, {Do::Back}, {Do::Hello},
+         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::Drop}, {Do::Back, "without a number"},
+          {Do::Hello},
           {Do::PeerMove, "E3", "F4"}, {Do::OwnMove, "F6", "E5"}},
          true, 2, 1, nettext::kPeerStartedAgain},
         {"a hello in mid-game starts a new game", server, true,
@@ -359,8 +361,18 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
          true, 2, 1, nullptr},
         {"a colour on a connection that came back from the peer's address costs only that connection", server,
          true,
-         {{Do::PeerMove, "C3", "D4"}, {Do::Back}, {Do::Colour, "WHITE"}, {Do::Back}, {Do::OwnMove, "F6", "E5"},
+         {{Do::PeerMove, "C3", "D4"}, {Do::Back, "without a number"}, {Do::Colour, "WHITE"}, {Do::Back},
+          {Do::OwnMove, "F6", "E5"},
           {Do::PeerMove, "D4", "F6"}},
+         true, 3, 1, "was lost"},
+        {"a move first on a connection that came back from the peer's address costs only that connection",
+         server, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Back, "without a number"}, {Do::PeerMove, "F6", "E5"},
+          {Do::Back}, {Do::OwnMove, "F6", "E5"}, {Do::PeerMove, "D4", "F6"}},
+         true, 3, 1, "was lost"},
+        {"a plain program comes back to the game without a number", server, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::PeerNewGame}, {Do::PeerMove, "C3", "D4"}, {Do::Drop},
+          {Do::Back, "without a number"}, {Do::OwnMove, "F6", "E5"}, {Do::PeerMove, "D4", "F6"}},
          true, 3, 1, "was lost"},
         {"the peer comes back to the game", server, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Back}, {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"},
@@ -438,6 +450,12 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
                 case Do::Back:
                     ASSERT_TRUE(g.peer.Connect(g.nPort));
                     ASSERT_TRUE(g.Poll([&] { return p.m_Net.HasConnection(); }));
+                    // The peer's program that only lost its connection begins with the game's
+                    // number; one that was started again, or a stranger there, sends none.
+                    if (std::string(step.a) != "without a number") {
+                        ASSERT_TRUE(g.peer.Send(WireBytes(PKG_GAME, "", {0, 0, 0, 0})));
+                        settle();
+                    }
                     break;
                 }
                 ExpectTurnsAlternate(p, strWhere);
@@ -581,6 +599,8 @@ TEST(HostilePeer, OnlyThePeersAddressTakesTheServerOver)
     RawPeer back;
     ASSERT_TRUE(back.Connect(g.nPort, "127.0.0.1"));
     ASSERT_TRUE(Until(server, {&g.peer, &back}, [&] { return g.peer.m_bEnded; }));
+    const std::vector<uint8_t> mark = WireBytes(PKG_GAME, "", {0, 0, 0, 0});
+    ASSERT_TRUE(back.Send(mark));
     ASSERT_TRUE(back.Send(WireMove(6, 2, 7, 3)));
     ASSERT_TRUE(Until(server, {&back}, [&] { return server.Lines() == 3; }));
     // What the peer may not have read went again: the number of the game (the first, 0),
@@ -600,6 +620,8 @@ TEST(HostilePeer, OnlyThePeersAddressTakesTheServerOver)
     ASSERT_TRUE(Until(server, {&intruder}, [&] { return intruder.m_bEnded; }));
     ASSERT_TRUE(back.Connect(g.nPort, "127.0.0.1"));
     ASSERT_TRUE(Until(server, {&back}, [&] { return server.m_Net.HasConnection(); }));
+    ASSERT_TRUE(back.Send(mark));
+    ASSERT_TRUE(Until(server, {&back}, [&] { return server.m_Net.Link() == NetLink::Hosting; }));
     server.Play("B6", "A5");
     ASSERT_TRUE(Until(server, {&back}, [&] { return back.Got(PKG_MOVE); }));
     EXPECT_EQ(server.Lines(), 4);
