@@ -60,7 +60,7 @@ constexpr NetTransition kTable[] = {
     {L::Returned, I::Garbage, A::DropReturned, L::PeerAway},
     {L::Returned, I::Move, A::DropReturned, L::PeerAway},
     {L::Returned, I::NewGame, A::DropReturned, L::PeerAway},
-    {L::Returned, I::Chat, A::DropReturned, L::PeerAway},
+    {L::Returned, I::Chat, A::ShowLine, L::Returned},  // a line harms nobody
     {L::Returned, I::Close, A::DropReturned, L::PeerAway},
     {L::Returned, I::Lost, A::PeerLost, L::PeerAway},
     {L::Returned, I::Quit, A::TellAndClose, L::Off},
