@@ -265,6 +265,9 @@ std::unique_ptr<NetProgram> Interleaving::Build(bool bServer)
     p->Net().SetMarkWait(kMarkWait);
     p->m_fnAnswer = [this](NetProgram& who) { return Answer(who); };
     p->m_fnWhileModal = [this](NetProgram& who, const std::string& strWhat) { WhileModal(who, strWhat); };
+    p->m_fnLinkChanged = [this, bServer](NetProgram&, NetLink link) {
+        Log(std::string("    ") + (bServer ? "server" : "client") + ": " + LinkName(link));
+    };
     return p;
 }
 
@@ -564,10 +567,14 @@ void Interleaving::CutEvent(NetProgram& p, bool bReset)
 
 void Interleaving::StrangerEvent()
 {
-    // From another address while the server holds a game for its peer; else from any.
+    // From another address, but for a server that neither holds a game nor has a client
+    // coming: one from the client's own address would be the client as far as the server
+    // can tell.
     const NetLink link = m_pServer->Net().Link();
     const bool bHeld = link == NetLink::Hosting || link == NetLink::PeerAway || link == NetLink::Returned;
-    const char* pszFrom = bHeld || Chance(50) ? "127.0.0.2" : "127.0.0.1";
+    const bool bClientComing = m_pClient->Net().Session().GetRole() != NetSession::Role::None;
+    const bool bOther = bHeld || Chance(50);
+    const char* pszFrom = bOther || bClientComing ? "127.0.0.2" : "127.0.0.1";
     m_stranger.Close();
     m_bStrangerOpen = false;
     if (!m_stranger.Connect(m_nPort, pszFrom)) {
