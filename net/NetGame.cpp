@@ -249,6 +249,12 @@ void NetGame::SetLink(NetLink link, bool bTell)
     if (!IsGameLink(link))
         m_keptForPeer.clear();
     m_scene.m_bNetGame = IsGameLink(link) ? 1 : 0;
+    // The notice of a lost peer holds only while the game waits for it.
+    if (link != NetLink::PeerAway && m_strNoticeUp == nettext::kConnectionLost) {
+        m_strNoticeUp.clear();
+        if (bTell)
+            m_host.WithdrawNotice(nettext::kConnectionLost);
+    }
     if (OwesHandShake(link) && !OwesHandShake(before))
         StartHandShakeClock();
     if (bTell)
@@ -295,8 +301,6 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
     case NetAction::Resume: {
         // The peer's program comes back to the game: no hand-shake is owed. What it may not
         // have read goes now.
-        if (m_strNoticeUp == nettext::kConnectionLost)
-            m_host.WithdrawNotice(nettext::kConnectionLost);
         ResendGame();
         std::vector<CPkg> kept;
         kept.swap(m_keptForPeer);
@@ -313,10 +317,9 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
     case NetAction::SettleServer:
         ShowReceivedLine(pkg);
         // A network game starts from a new game on both boards, whatever each showed before.
+        // The server keeps its colour.
         StartOver();
         BeginGameCount();
-        // The server keeps its colour; in a network game the side to move always shows it.
-        m_scene.m_nCurrentMove = m_scene.m_nPlayerColor;
         AnswerColour(pkg);
         m_session.HoldForPeer(event.strFrom);
         break;
