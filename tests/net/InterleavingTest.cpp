@@ -882,6 +882,8 @@ constexpr FailedSeed kFailedSeeds[] = {
     {17, 20, "a hand-shake after Close Connection kept the old game on both boards: both sides could move"},
     {14, 20, "a hand-shake after Close Connection started over on the server only"},
     {76, 60, "a win by leaving the loser no move was shown on the loser's side only; the winner waited"},
+    {3498, 60, "the server did not read for longer than a move waits for its game's number: the move, taken as a "
+               "plain program's, was refused in the client's new game"},
     // Found on the way to the mends, with an earlier draw of the events.
     {35, 60, "a move held back for its game's number kept the lost connection behind it; taken afterwards as a "
              "plain peer's move, it was refused"},
