@@ -265,6 +265,9 @@ std::unique_ptr<NetProgram> Interleaving::Build(bool bServer)
     p->Net().SetMarkWait(kMarkWait);
     p->m_fnAnswer = [this](NetProgram& who) { return Answer(who); };
     p->m_fnWhileModal = [this](NetProgram& who, const std::string& strWhat) { WhileModal(who, strWhat); };
+    p->m_fnLinkChanged = [this, bServer](NetProgram&, NetLink link) {
+        Log(std::string("    ") + (bServer ? "server" : "client") + ": " + LinkName(link));
+    };
     return p;
 }
 
@@ -564,10 +567,14 @@ void Interleaving::CutEvent(NetProgram& p, bool bReset)
 
 void Interleaving::StrangerEvent()
 {
-    // From another address while the server holds a game for its peer; else from any.
+    // From another address, but for a server that neither holds a game nor has a client
+    // coming: one from the client's own address would be the client as far as the server
+    // can tell.
     const NetLink link = m_pServer->Net().Link();
     const bool bHeld = link == NetLink::Hosting || link == NetLink::PeerAway || link == NetLink::Returned;
-    const char* pszFrom = bHeld || Chance(50) ? "127.0.0.2" : "127.0.0.1";
+    const bool bClientComing = m_pClient->Net().Session().GetRole() != NetSession::Role::None;
+    const bool bOther = bHeld || Chance(50);
+    const char* pszFrom = bOther || bClientComing ? "127.0.0.2" : "127.0.0.1";
     m_stranger.Close();
     m_bStrangerOpen = false;
     if (!m_stranger.Connect(m_nPort, pszFrom)) {
@@ -875,6 +882,8 @@ constexpr FailedSeed kFailedSeeds[] = {
     {17, 20, "a hand-shake after Close Connection kept the old game on both boards: both sides could move"},
     {14, 20, "a hand-shake after Close Connection started over on the server only"},
     {76, 60, "a win by leaving the loser no move was shown on the loser's side only; the winner waited"},
+    {3498, 60, "the server did not read for longer than a move waits for its game's number: the move, taken as a "
+               "plain program's, was refused in the client's new game"},
     // Found on the way to the mends, with an earlier draw of the events.
     {35, 60, "a move held back for its game's number kept the lost connection behind it; taken afterwards as a "
              "plain peer's move, it was refused"},

@@ -94,6 +94,13 @@ public:
             m_strNoticeShown.clear();
     }
     bool AskYesNo(const std::string& strCaption, const std::string& strQuestion) override;
+    void OnNetStateChanged() override
+    {
+        if (m_fnLinkChanged && m_pNet && m_pNet->Link() != m_lastLink)
+            m_fnLinkChanged(*this, m_lastLink = m_pNet->Link());
+    }
+    // Told of every change of the connection's state.
+    std::function<void(NetProgram&, NetLink)> m_fnLinkChanged;
 
 private:
     void WhileModal(const std::string& strWhat);
@@ -102,4 +109,5 @@ private:
     RecordingSoundBackend m_sound;
     std::unique_ptr<CScene> m_pScene;
     std::unique_ptr<NetGame> m_pNet;
+    NetLink m_lastLink = NetLink::Off;
 };
