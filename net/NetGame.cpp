@@ -205,10 +205,12 @@ bool NetGame::LookForMark()
     }
     if (now - m_markWaitSince < m_markWait)
         return false;
-    // No number came: a program that keeps to the plain protocol, whose move is its move.
+    // No number came: taken as a program that keeps to the plain protocol, whose move is
+    // its move, if the move fits the new game (see OnMove).
     m_bPeerUnmarked = true;
     m_bNewGameOwed = false;
     m_bWaitingForMark = false;
+    m_bMoveOnTrust = true;
     return true;
 }
 
@@ -508,6 +510,7 @@ void NetGame::BeginGameCount()
     m_bPeerUnmarked = false;
     m_bNewGameOwed = false;
     m_bWaitingForMark = false;
+    m_bMoveOnTrust = false;
     m_pkgLastSent = CPkg();
 }
 
@@ -544,6 +547,8 @@ void NetGame::OnGameMark(const CPkg& pkg)
 
 bool NetGame::OnMove(const CPkg& pkg)
 {
+    const bool bOnTrust = m_bMoveOnTrust;
+    m_bMoveOnTrust = false;
     if (pkg.Data(0) < 0)
         return true;  // the no-move package
     if (m_bPeerMarks && m_nPeerGame != m_nGame)
@@ -552,6 +557,13 @@ bool NetGame::OnMove(const CPkg& pkg)
         return true;  // sent again after a reconnection: applied already
     const RemoteMoveResult r =
         ApplyRemoteMove(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3));
+    if (!r.bApplied && bOnTrust) {
+        // It does not fit the new game: a move of the game replaced, from a peer that did not
+        // read for a while. Dropped; the peer's number is still awaited.
+        m_bPeerUnmarked = false;
+        m_bNewGameOwed = true;
+        return true;
+    }
     if (!r.bApplied) {
         RefuseAndClose("move", r.strReason);
         return false;

@@ -216,6 +216,7 @@ private:
     bool m_bNewGameOwed = false;   // this side's new game has not been answered yet
     CPkg m_pkgLastSent;            // this side's last move in this game (no move when none)
     bool m_bWaitingForMark = false;
+    bool m_bMoveOnTrust = false;  // the move handled next waited for the peer's number in vain
     std::chrono::steady_clock::time_point m_markWaitSince;
     std::chrono::milliseconds m_markWait = kMarkWait;
 };
