@@ -128,7 +128,12 @@ void CBoard::PlaySelectedMove(int x, int y)
         pMover->m_nType = 2;
     RecordMove();
     m_pScene->Render();
+    const unsigned nSerial = m_nGameSerial;
     m_pScene->OnGameState(GetGameState(m_pScene->m_nCurrentMove), true, false, true);
+    // The result dialog lets the window's events run: a new game from a network opponent
+    // may have replaced this one meanwhile, and the rest of this turn belongs to the old game.
+    if (m_nGameSerial != nSerial)
+        return;
 
     if (!m_bGameOver && m_pScene->IsTwoPlayers()) {
         if (!m_pScene->m_bNetGame) {
@@ -138,6 +143,13 @@ void CBoard::PlaySelectedMove(int x, int y)
                 m_pScene->SetBlackView();
             else
                 m_pScene->SetWhiteView();
+        } else if (GetGameState(1 - m_pScene->m_nCurrentMove) == kEngineStateLost) {
+            // Over the network the opponent may be left with figures but no legal move:
+            // that is this side's win as well, and its result goes with the last move.
+            const unsigned nWinSerial = m_nGameSerial;
+            m_pScene->OnGameState(kEngineStateWon, true, false, true);
+            if (m_nGameSerial != nWinSerial)
+                return;
         } else {
             SendLastMove();
         }

@@ -97,7 +97,6 @@ public:
 
     // Network state kept by the controller (the connection itself lives on the network side).
     int m_bServer = 1;
-    int m_bAccepting = 0;
     CStr m_strAddress;
     int m_nPort = 0;
 

@@ -57,3 +57,20 @@ bool CPkg::IsSameMove(const CPkg& other) const
     }
     return m_byType == other.m_byType;
 }
+
+CPkg GameMarkPackage(uint32_t nGame)
+{
+    CPkg pkg;
+    pkg.m_byType = PKG_GAME;
+    for (int i = 0; i < 4; ++i)
+        pkg.m_byData[i] = uint8_t(nGame >> (8 * i));
+    return pkg;
+}
+
+uint32_t GameNumberOf(const CPkg& pkg)
+{
+    uint32_t n = 0;
+    for (int i = 0; i < 4; ++i)
+        n |= uint32_t(pkg.m_byData[i]) << (8 * i);
+    return n;
+}

@@ -22,6 +22,9 @@ enum : uint8_t
     PKG_HELLO = 3,    // nickname + " : Connected! Start to play..."
     PKG_COLOR = 4,    // "WHITE" or "BLACK": the server's colour; the client takes the other
     PKG_NEWGAME = 5,  // a new game starts on both sides
+    PKG_GAME = 6,     // the number of the game that the sender's next packages belong to, in
+                      // the move bytes (32 bits, little-endian); a receiver that does not know
+                      // the type skips it. Sent only around a new game and after a comeback.
     PKG_CLOSE = 9,    // the sender closes the connection or the program
 };
 
@@ -55,6 +58,10 @@ public:
     uint8_t m_byData[4];    // from x, from y, to x, to y; a negative from x means no move
     uint8_t m_byType;
 };
+
+// The game-number package (type 6, empty text) and the number it carries.
+CPkg GameMarkPackage(uint32_t nGame);
+uint32_t GameNumberOf(const CPkg& pkg);
 
 // The text length prefix as the writer encodes it:
 //   below 255:           one byte L

@@ -29,6 +29,8 @@ public:
     // program, a peer that started again): shown without stopping the game, so moves and
     // chat lines go on arriving while it is open.
     virtual void ShowNotice(const std::string& strText) = 0;
+    // The notice with this text is no longer true: if it is still the one shown, it goes.
+    virtual void WithdrawNotice(const std::string& strText) { (void)strText; }
 
     // A question with Yes and No and the question icon, without owner window; true for Yes.
     virtual bool AskYesNo(const std::string& strCaption, const std::string& strQuestion) = 0;

@@ -8,31 +8,62 @@ using L = NetLink;
 using I = NetInput;
 using A = NetAction;
 
-// Chat lines are shown wherever a connection stands; a move or a new game counts only in
-// a game whose hand-shake completed. Inputs missing here change nothing.
+// Chat lines are shown wherever a connection stands; a move, a new game or a game's number
+// counts only in a game whose hand-shake completed. Inputs missing here change nothing.
 constexpr NetTransition kTable[] = {
+    // ---- the user's commands, in every state (closing with a word to the peer: in a game) ----
+    {L::Any, I::Listen, A::StartListening, L::Listening},  // Off when it cannot listen
+    {L::Any, I::Connect, A::StartConnecting, L::Connecting},
+    {L::Any, I::Drop, A::CloseAll, L::Off},
+    {L::Any, I::Release, A::ReleaseAll, L::Off},
     // ---- server ----
     {L::Listening, I::Accepted, A::Greet, L::Greeted},
     {L::Greeted, I::Accepted, A::Greet, L::Greeted},  // a newer connection replaces it
     {L::Greeted, I::Hello, A::SettleServer, L::Hosting},
-    {L::Greeted, I::ColourSame, A::RefuseColour, L::Off},
-    {L::Greeted, I::ColourOther, A::RefuseColour, L::Off},
+    // Whoever has not answered the hello costs only its own connection.
+    {L::Greeted, I::ColourSame, A::DropCurrent, L::Listening},
+    {L::Greeted, I::ColourOther, A::DropCurrent, L::Listening},
+    {L::Greeted, I::Garbage, A::ForgetPeer, L::Listening},
     {L::Greeted, I::Move, A::Ignore, L::Greeted},
     {L::Greeted, I::NewGame, A::Ignore, L::Greeted},
+    {L::Greeted, I::GameMark, A::Ignore, L::Greeted},
     {L::Greeted, I::Chat, A::ShowLine, L::Greeted},
     {L::Greeted, I::Close, A::DropCurrent, L::Listening},
     {L::Greeted, I::Silence, A::DropCurrent, L::Listening},
     {L::Greeted, I::Lost, A::ForgetPeer, L::Listening},
-    {L::Hosting, I::Accepted, A::Resume, L::Hosting},  // from the peer's address only
+    // From the peer's address only; a peer that keeps to the plain protocol is trusted at once.
+    {L::Hosting, I::Accepted, A::Resume, L::Returned},
+    {L::Hosting, I::TurnedAway, A::TellTurnedAway, L::Hosting},
     {L::Hosting, I::Hello, A::RestartServer, L::Hosting},
     {L::Hosting, I::ColourSame, A::RefuseColour, L::Off},
     {L::Hosting, I::ColourOther, A::RefuseColour, L::Off},
+    {L::Hosting, I::Garbage, A::RefuseGarbage, L::Off},
     {L::Hosting, I::Move, A::PlayMove, L::Hosting},
     {L::Hosting, I::NewGame, A::PeersNewGame, L::Hosting},
+    {L::Hosting, I::GameMark, A::TakeGameMark, L::Hosting},
     {L::Hosting, I::Chat, A::ShowLine, L::Hosting},
     {L::Hosting, I::Close, A::ClosedByPeer, L::Off},
     {L::Hosting, I::Lost, A::PeerLost, L::PeerAway},
-    {L::PeerAway, I::Accepted, A::Resume, L::Hosting},
+    {L::Hosting, I::Quit, A::TellAndClose, L::Off},
+    {L::PeerAway, I::Accepted, A::Resume, L::Returned},
+    {L::PeerAway, I::TurnedAway, A::TellTurnedAway, L::PeerAway},
+    {L::PeerAway, I::Quit, A::TellAndClose, L::Off},
+    // A connection from the peer's address that came back may be anybody's there: the
+    // peer's program begins with the game's number (or, started again, with its hello).
+    // Anything else costs only that connection.
+    {L::Returned, I::Accepted, A::Resume, L::Returned},
+    {L::Returned, I::TurnedAway, A::TellTurnedAway, L::Returned},
+    {L::Returned, I::Hello, A::RestartServer, L::Hosting},
+    {L::Returned, I::GameMark, A::TakeGameMark, L::Hosting},
+    {L::Returned, I::ColourSame, A::DropReturned, L::PeerAway},
+    {L::Returned, I::ColourOther, A::DropReturned, L::PeerAway},
+    {L::Returned, I::Garbage, A::DropReturned, L::PeerAway},
+    {L::Returned, I::Move, A::DropReturned, L::PeerAway},
+    {L::Returned, I::NewGame, A::DropReturned, L::PeerAway},
+    {L::Returned, I::Chat, A::ShowLine, L::Returned},  // a line harms nobody
+    {L::Returned, I::Close, A::DropReturned, L::PeerAway},
+    {L::Returned, I::Lost, A::PeerLost, L::PeerAway},
+    {L::Returned, I::Quit, A::TellAndClose, L::Off},
     // ---- client ----
     {L::Connecting, I::Connected, A::Joined, L::Joining},
     {L::Connecting, I::ConnectFailed, A::AskJoinAgain, L::Connecting},
@@ -40,8 +71,10 @@ constexpr NetTransition kTable[] = {
     {L::Joining, I::HelloDue, A::SendOwnHello, L::HelloSent},
     {L::Joining, I::ColourSame, A::RefuseColour, L::Off},
     {L::Joining, I::ColourOther, A::RefuseColour, L::Off},
+    {L::Joining, I::Garbage, A::RefuseGarbage, L::Off},
     {L::Joining, I::Move, A::Ignore, L::Joining},
     {L::Joining, I::NewGame, A::Ignore, L::Joining},
+    {L::Joining, I::GameMark, A::Ignore, L::Joining},
     {L::Joining, I::Chat, A::ShowLine, L::Joining},
     {L::Joining, I::Close, A::ClosedByPeer, L::Off},
     {L::Joining, I::Silence, A::AskJoinAgain, L::Connecting},
@@ -49,39 +82,48 @@ constexpr NetTransition kTable[] = {
     {L::HelloSent, I::Hello, A::ShowHello, L::HelloSent},
     {L::HelloSent, I::ColourSame, A::TakeColour, L::Playing},
     {L::HelloSent, I::ColourOther, A::TakeColour, L::Playing},
+    {L::HelloSent, I::Garbage, A::RefuseGarbage, L::Off},
     {L::HelloSent, I::Move, A::Ignore, L::HelloSent},
     {L::HelloSent, I::NewGame, A::Ignore, L::HelloSent},
+    {L::HelloSent, I::GameMark, A::Ignore, L::HelloSent},
     {L::HelloSent, I::Chat, A::ShowLine, L::HelloSent},
     {L::HelloSent, I::Close, A::ClosedByPeer, L::Off},
     {L::HelloSent, I::Silence, A::AskJoinAgain, L::Connecting},
     {L::HelloSent, I::Lost, A::AskJoinAgain, L::Connecting},
-    {L::Rejoining, I::Connected, A::Ignore, L::Playing},  // the game goes on as it was
+    {L::Rejoining, I::Connected, A::Resend, L::Playing},  // the game goes on as it was
     {L::Rejoining, I::ConnectFailed, A::AskRejoin, L::Rejoining},
+    {L::Rejoining, I::Quit, A::TellAndClose, L::Off},
     {L::Restarting, I::Hello, A::ShowHello, L::Restarting},
     {L::Restarting, I::ColourSame, A::TakeColour, L::Playing},
     {L::Restarting, I::ColourOther, A::TakeColour, L::Playing},
+    {L::Restarting, I::Garbage, A::RefuseGarbage, L::Off},
     {L::Restarting, I::Move, A::Ignore, L::Restarting},
     {L::Restarting, I::NewGame, A::Ignore, L::Restarting},
+    {L::Restarting, I::GameMark, A::Ignore, L::Restarting},
     {L::Restarting, I::Chat, A::ShowLine, L::Restarting},
     {L::Restarting, I::Close, A::ClosedByPeer, L::Off},
     {L::Restarting, I::Silence, A::AskJoinAgain, L::Connecting},
     {L::Restarting, I::Lost, A::AskJoinAgain, L::Connecting},
+    {L::Restarting, I::Quit, A::TellAndClose, L::Off},
     {L::Playing, I::Hello, A::RestartClient, L::Restarting},
     {L::Playing, I::ColourSame, A::Ignore, L::Playing},  // a repeat of the settled colour
     {L::Playing, I::ColourOther, A::RefuseColour, L::Off},
+    {L::Playing, I::Garbage, A::RefuseGarbage, L::Off},
     {L::Playing, I::Move, A::PlayMove, L::Playing},
     {L::Playing, I::NewGame, A::PeersNewGame, L::Playing},
+    {L::Playing, I::GameMark, A::TakeGameMark, L::Playing},
     {L::Playing, I::Chat, A::ShowLine, L::Playing},
     {L::Playing, I::Close, A::ClosedByPeer, L::Off},
     {L::Playing, I::Lost, A::ComeBack, L::Rejoining},
+    {L::Playing, I::Quit, A::TellAndClose, L::Off},
 };
 
 } // namespace
 
 bool IsGameLink(NetLink link)
 {
-    return link == L::Hosting || link == L::PeerAway || link == L::Playing || link == L::Rejoining ||
-           link == L::Restarting;
+    return link == L::Hosting || link == L::PeerAway || link == L::Returned || link == L::Playing ||
+           link == L::Rejoining || link == L::Restarting;
 }
 
 bool OwesHandShake(NetLink link)
@@ -91,11 +133,16 @@ bool OwesHandShake(NetLink link)
 
 const NetTransition* FindTransition(NetLink from, NetInput input)
 {
+    const NetTransition* pAny = nullptr;
     for (const NetTransition& t : kTable) {
-        if (t.from == from && t.input == input)
+        if (t.input != input)
+            continue;
+        if (t.from == from)
             return &t;
+        if (t.from == L::Any)
+            pAny = &t;
     }
-    return nullptr;
+    return pAny;
 }
 
 const NetTransition* Transitions(size_t& nCount)
@@ -112,12 +159,14 @@ const char* LinkName(NetLink link)
     case L::Greeted: return "Greeted";
     case L::Hosting: return "Hosting";
     case L::PeerAway: return "PeerAway";
+    case L::Returned: return "Returned";
     case L::Connecting: return "Connecting";
     case L::Joining: return "Joining";
     case L::HelloSent: return "HelloSent";
     case L::Rejoining: return "Rejoining";
     case L::Restarting: return "Restarting";
     case L::Playing: return "Playing";
+    case L::Any: return "Any";
     }
     return "?";
 }
@@ -125,10 +174,17 @@ const char* LinkName(NetLink link)
 const char* InputName(NetInput input)
 {
     switch (input) {
+    case I::Listen: return "Listen";
+    case I::Connect: return "Connect";
+    case I::Quit: return "Quit";
+    case I::Drop: return "Drop";
+    case I::Release: return "Release";
     case I::Accepted: return "Accepted";
+    case I::TurnedAway: return "TurnedAway";
     case I::Connected: return "Connected";
     case I::ConnectFailed: return "ConnectFailed";
     case I::Lost: return "Lost";
+    case I::Garbage: return "Garbage";
     case I::HelloDue: return "HelloDue";
     case I::Silence: return "Silence";
     case I::Hello: return "Hello";
@@ -136,6 +192,7 @@ const char* InputName(NetInput input)
     case I::ColourOther: return "ColourOther";
     case I::Move: return "Move";
     case I::NewGame: return "NewGame";
+    case I::GameMark: return "GameMark";
     case I::Chat: return "Chat";
     case I::Close: return "Close";
     }

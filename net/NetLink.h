@@ -5,10 +5,16 @@
 // client whose server says nothing for a moment after the connect sends its hello first: a
 // server in a game takes a connection from its peer's address for a peer that only lost
 // its connection and greets nobody. A hello that arrives during a game means that the
-// peer's program was started again: both sides begin a new game and settle the colours
-// anew. A connection that has not completed its hand-shake holds nothing and is closed
-// when its peer stays silent; only a client whose hand-shake had completed comes back by
-// itself after its connection was lost.
+// peer's program was started again: both sides begin a new game, the server greets it and
+// the colours are settled anew. A connection that has not completed its hand-shake holds
+// nothing and is closed when its peer stays silent or breaks the protocol, and only that
+// connection pays for it: a waiting server goes on listening. Only a client whose
+// hand-shake had completed comes back by itself after its connection was lost; on every
+// comeback each side sends again what the other may not have read.
+//
+// The table is the only place where the state changes: the user's commands (listen,
+// connect, close), every event of the transport, every package and the silence of a peer
+// that owes its hand-shake are inputs to it.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +25,10 @@ enum class NetLink
     // server
     Listening,   // waiting for a connection; no game
     Greeted,     // a new connection got the hello; its answer is owed
-    Hosting,     // game: the hand-shake completed, or the peer came back to the game
+    Hosting,     // game: the hand-shake completed, or the peer that came back has played
     PeerAway,    // game: the peer's connection was lost; listening for its address
+    Returned,    // game: a connection from the peer's address came back; it must begin with
+                 // the game's number (or a hello), else it costs only itself
     // client
     Connecting,  // connecting for a new game
     Joining,     // connected; the server's hello is owed (or this side's goes first)
@@ -28,6 +36,8 @@ enum class NetLink
     Rejoining,   // game: connecting again after the connection was lost
     Restarting,  // game: the server was started again; a new game, the colour owed
     Playing,     // game: the hand-shake completed, or the connection came back to the game
+
+    Any,         // in the table only: a row that holds in every state
 };
 
 // A network game is on (the controller's m_bNetGame) in these states.
@@ -39,19 +49,30 @@ const char* LinkName(NetLink link);
 // What happens to a side.
 enum class NetInput
 {
+    // the user's commands
+    Listen,         // Connect as server
+    Connect,        // Connect as client
+    Quit,           // Close Connection or the program's close: in a game the peer is told
+    Drop,           // everything is closed, nothing is told
+    Release,        // the controller goes away
+    // the transport
     Accepted,       // server: a connection was taken
+    TurnedAway,     // server: a connection from another address than the peer's was closed
     Connected,      // client: the connection stands
     ConnectFailed,  // client: connecting failed
     Lost,           // the connection failed, ended or was reset
+    Garbage,        // the peer sent bytes that are no package
     HelloDue,       // client: the server said nothing for a moment after the connect
     Silence,        // the hand-shake was not completed in time
+    // the packages
     Hello,
     ColourSame,     // a colour package that leaves this side's colour as it is
     ColourOther,    // a colour package that would change it
     Move,
     NewGame,
+    GameMark,       // the number of the game that the peer's next packages belong to
     Chat,
-    Close,
+    Close,          // the peer's closing package
 };
 const char* InputName(NetInput input);
 
@@ -59,24 +80,35 @@ const char* InputName(NetInput input);
 enum class NetAction
 {
     Ignore,         // nothing (a move or a new game before the hand-shake completed)
+    StartListening, // server: whatever was open is closed; listening (a message when it cannot)
+    StartConnecting,// client: whatever was open is closed; connecting
+    TellAndClose,   // the closing package goes out; then everything is closed
+    CloseAll,       // everything is closed, nothing is told
+    ReleaseAll,     // everything is closed; nothing is told, not even the window
     Greet,          // server: the hello on the new connection
-    Resume,         // server: the peer is back; the game goes on without a hand-shake
+    Resume,         // server: the peer is back; what it may not have read goes again (a peer
+                    // that keeps to the plain protocol sends no number: it is trusted at once)
+    TellTurnedAway, // server: a notice that leaves the game as it is
     SettleServer,   // server: the hello is shown, the game is on, the colour answers it
-    RestartServer,  // server: the peer was started again: a new game, the colour answers
+    RestartServer,  // server: the peer was started again: a new game, greeted, the colour
     Joined,         // client: two players; the hello is awaited
     AnswerHello,    // client: the hello is shown and answered with this side's
     SendOwnHello,   // client: this side's hello goes first
     ShowHello,      // client: a hello that this side has answered already is shown
     TakeColour,     // client: the colour of the hand-shake is taken
     RestartClient,  // client: the server was started again: a new game, the hello answered
+    Resend,         // client: back in the game; what the peer may not have read goes again
     RefuseColour,   // the refusal road: the closing package, everything closed, a message
+    RefuseGarbage,  // everything closed, a message
     PlayMove,
     PeersNewGame,
+    TakeGameMark,
     ShowLine,
     ClosedByPeer,   // the peer's closing package
     DropCurrent,    // server: the connection is closed; listening on
     ForgetPeer,     // server: the connection that owed its hand-shake is gone
     PeerLost,       // server: the game waits for the peer's address; the user is told
+    DropReturned,   // server: the connection that came back is closed; as PeerLost
     ComeBack,       // client: connects again by itself, or asks after three quiet tries
     AskJoinAgain,   // client: asks whether to try again; Yes connects afresh
     AskRejoin,      // client: asks whether to try again; Yes connects again to the game
@@ -84,7 +116,7 @@ enum class NetAction
 
 struct NetTransition
 {
-    NetLink from;
+    NetLink from;  // Any: every state that has no row of its own for the input
     NetInput input;
     NetAction action;
     NetLink to;  // where the action leads when it goes its plain way (a No ends in Off)

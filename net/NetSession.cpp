@@ -6,11 +6,22 @@
 
 namespace {
 
-// A hello or a colour package answers the hand-shake of one connection; on another one it
-// would start a hand-shake that nobody asked for.
-bool BelongsToItsConnection(const CPkg& pkg)
+// Packages that are not kept for the next connection. A hello or a colour package answers
+// the hand-shake of one connection; on another one it would start a hand-shake that nobody
+// asked for. Moves, new games and game numbers are sent again by the owner from the game's
+// own state after a comeback, in their order and only what the peer may still need.
+bool NotKept(const CPkg& pkg)
 {
-    return pkg.Type() == PKG_HELLO || pkg.Type() == PKG_COLOR;
+    switch (pkg.Type()) {
+    case PKG_HELLO:
+    case PKG_COLOR:
+    case PKG_MOVE:
+    case PKG_NEWGAME:
+    case PKG_GAME:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -107,14 +118,14 @@ void NetSession::KeepUnsent()
     // Those are older than any package kept already.
     std::vector<CPkg> unsent = m_pConnection->TakeUnsent();
     unsent.insert(unsent.end(), std::make_move_iterator(m_pending.begin()), std::make_move_iterator(m_pending.end()));
-    unsent.erase(std::remove_if(unsent.begin(), unsent.end(), BelongsToItsConnection), unsent.end());
+    unsent.erase(std::remove_if(unsent.begin(), unsent.end(), NotKept), unsent.end());
     m_pending = std::move(unsent);
 }
 
-void NetSession::HoldForPeer()
+void NetSession::HoldForPeer(const std::string& strFrom)
 {
-    if (m_role == Role::Server && m_pConnection && !m_strCurrentFrom.empty())
-        m_strPeerAddress = m_strCurrentFrom;
+    if (m_role == Role::Server && !strFrom.empty())
+        m_strPeerAddress = strFrom;
 }
 
 void NetSession::ReleasePeer()
@@ -129,6 +140,8 @@ void NetSession::DropCurrent()
 {
     if (!m_pConnection)
         return;
+    // What it sent and was not handed out yet goes with it.
+    m_events.clear();
     m_pConnection->Shutdown();
     m_pConnection.reset();
     m_strCurrentFrom.clear();
@@ -186,12 +199,12 @@ bool NetSession::Send(const CPkg& pkg)
         // A failed write leaves the package among the unsent ones, which the next round
         // keeps for the owner's reconnection; on a connection that had failed before, it
         // was never queued.
-        if (!bWasOpen && !BelongsToItsConnection(pkg))
+        if (!bWasOpen && !NotKept(pkg))
             m_pending.push_back(pkg);
         return true;
     }
     if (m_clientState == ClientState::WaitingAnswer || (m_clientState == ClientState::Connecting && m_bResending)) {
-        if (!BelongsToItsConnection(pkg))
+        if (!NotKept(pkg))
             m_pending.push_back(pkg);
         return true;
     }
@@ -230,6 +243,7 @@ void NetSession::QueuePackages(std::deque<CPkg>& received)
         NetEvent event;
         event.kind = NetEvent::Kind::Package;
         event.pkg = std::move(pkg);
+        event.strFrom = m_strCurrentFrom;
         m_events.push_back(std::move(event));
     }
     received.clear();

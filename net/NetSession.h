@@ -10,8 +10,9 @@
 //
 // The client connects to the server. When its connection fails, ends or is reset, it
 // reports ConnectionLost and waits for its owner: Reconnect builds the connection anew,
-// and may first send the packages that did not get through. A hello or a colour package
-// belongs to the connection it was sent on and is never sent again.
+// and may first send the chat lines and closing packages that did not get through. A hello
+// or a colour package belongs to the connection it was sent on and is never sent again;
+// moves, new games and game numbers are the owner's to send again.
 //
 // Nothing blocks: the owner calls NextEvent regularly (a short timer or a wake-up on the
 // sockets), and each call does the work that can be done now and hands out what happened,
@@ -47,6 +48,7 @@ struct NetEvent
     Kind kind = Kind::Package;
     CPkg pkg;
     std::string strText;
+    std::string strFrom;  // server, a package: the address of the connection it came on
 };
 
 class NetSession
@@ -75,19 +77,21 @@ public:
 
     // Client, after ConnectFailed or ConnectionLost: connects to the same address again.
     // With bKeepUnsent, the packages that did not get through and those sent meanwhile go
-    // first on the new connection (hellos and colour packages excepted); else they are
-    // dropped.
+    // first on the new connection (except hellos, colours, moves, new games and game
+    // numbers); else they are dropped.
     void Reconnect(bool bKeepUnsent);
 
-    // Server: the peer of the current connection holds the server from now on.
-    void HoldForPeer();
+    // Server: the peer at this address (a package's strFrom) holds the server from now on,
+    // also when its connection has gone meanwhile.
+    void HoldForPeer(const std::string& strFrom);
     // Server: nobody holds the server any more; the next connection, from any address, is
     // taken.
     void ReleasePeer();
     // Server: the address of the peer that holds the server; empty when none does.
     const std::string& PeerAddress() const { return m_strPeerAddress; }
-    // Closes the current connection; nothing is reported. Server: listening on. Client:
-    // Reconnect or CloseClient follows.
+    // Closes the current connection; nothing is reported, and what it sent that was not
+    // handed out yet is dropped. Server: listening on. Client: Reconnect or CloseClient
+    // follows.
     void DropCurrent();
 
     // Client: drops the connection and any attempt, and forgets the packages waiting to be

@@ -26,6 +26,7 @@ CNoticeDlg::CNoticeDlg(wxWindow* parent, const wxString& strTitle)
 
 void CNoticeDlg::Tell(const std::string& strTextUtf8)
 {
+    m_strShown = strTextUtf8;
     m_text->SetLabel(wxString::FromUTF8(strTextUtf8));
     m_text->Wrap(480);
     GetSizer()->Fit(this);
@@ -33,6 +34,12 @@ void CNoticeDlg::Tell(const std::string& strTextUtf8)
         CentreOnParent();
     Show();
     Raise();
+}
+
+void CNoticeDlg::Withdraw(const std::string& strTextUtf8)
+{
+    if (m_strShown == strTextUtf8)
+        Hide();
 }
 
 void CNoticeDlg::OnOk(wxCommandEvent&)

@@ -17,10 +17,14 @@ public:
 
     // Shows the text (UTF-8), in front of the game.
     void Tell(const std::string& strTextUtf8);
+    // Hides the window if it still shows this text (UTF-8).
+    void Withdraw(const std::string& strTextUtf8);
 
     wxStaticText* m_text = nullptr;
 
 private:
+    std::string m_strShown;  // the text as told, before it was wrapped
+
     void OnOk(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
 };

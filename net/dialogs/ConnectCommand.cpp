@@ -32,6 +32,10 @@ bool RunConnectCommand(wxWindow* parent, NetGame& net, INetGameHost& host, std::
     dlg.m_fnMessage = [&host](const wxString& text) { host.ShowMessage(std::string(text.utf8_str())); };
     if (dlg.ShowModal() != wxID_OK)
         return false;
+    // A game may have begun while the dialog was open (a server listening from an earlier
+    // Connect); it is not replaced.
+    if (net.IsNetGame())
+        return false;
 
     strNickname = dlg.m_strNick.utf8_str();
     const std::string strAddress(dlg.m_strIP.utf8_str());

@@ -15,7 +15,8 @@ class wxWindow;
 bool PutTextOnClipboard(const wxString& strText, wxString& strError);
 
 // Does nothing while a network game is on. Otherwise shows the connect dialog with the
-// nickname (UTF-8); unless it ends with Start!, nothing changes. Then the nickname is taken
+// nickname (UTF-8); unless it ends with Start! and still no network game is on, nothing
+// changes. Then the nickname is taken
 // back, and the server is started (the address on the clipboard first, and a message
 // telling the user to give it to the opponent) or the client starts connecting. Messages
 // go through the host. True when a server or a client was started.

@@ -89,6 +89,12 @@ void ViewNetwork::ShowNotice(const std::string& strText)
     m_pNotice->Tell(strText);
 }
 
+void ViewNetwork::WithdrawNotice(const std::string& strText)
+{
+    if (m_pNotice)
+        m_pNotice->Withdraw(strText);
+}
+
 bool ViewNetwork::AskYesNo(const std::string& strCaption, const std::string& strQuestion)
 {
     return wxMessageBox(wxString::FromUTF8(strQuestion), wxString::FromUTF8(strCaption),

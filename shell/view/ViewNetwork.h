@@ -39,6 +39,7 @@ public:
     void ShowChatLine(const std::string& strLine) override;
     void ShowMessage(const std::string& strText) override;
     void ShowNotice(const std::string& strText) override;
+    void WithdrawNotice(const std::string& strText) override;
     bool AskYesNo(const std::string& strCaption, const std::string& strQuestion) override;
     void Beep() override;
     void OnNetStateChanged() override;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <tuple>
 #include <poll.h>
@@ -198,6 +199,56 @@ TEST(HostilePeer, WhatWouldBendTheGameIsRefusedAndChangesNothing)
     }
 }
 
+// ---- Strangers at a waiting server ------------------------------------------------------------
+
+TEST(HostilePeer, AStrangerCostsAWaitingServerOnlyItsOwnConnection)
+{
+    using namespace std::chrono_literals;
+    struct Case
+    {
+        const char* pszName;
+        std::vector<std::vector<uint8_t>> bytes;
+    };
+    const std::vector<Case> cases{
+        {"a length beyond what is read", {{0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}}},
+        {"a colour it has no say in", {WireBytes(PKG_COLOR, "WHITE")}},
+        {"the other colour", {WireBytes(PKG_COLOR, "BLACK")}},
+        {"a closing package", {WireBytes(PKG_CLOSE)}},
+        {"a move, a new game and a game number, then silence",
+         {WireMove(2, 2, 3, 3), WireBytes(PKG_NEWGAME), WireBytes(PKG_GAME, "", {1, 0, 0, 0})}},
+        {"a chat line, then bytes that are no package", {WireBytes(PKG_CHAT, "hi"), {0x03, 'a'}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        NetTestHost server(1, "Prog");
+        server.m_Net.SetHandShakeTimes(50ms, 300ms);
+        ASSERT_TRUE(server.m_Net.StartServer("127.0.0.1", 0));
+        const uint16_t nPort = server.m_Net.Session().ListenPort();
+        RawPeer stranger;
+        ASSERT_TRUE(stranger.Connect(nPort, "127.0.0.9"));
+        ASSERT_TRUE(Until(server, {&stranger}, [&] { return stranger.Got(PKG_HELLO); }));
+        for (const auto& bytes : c.bytes) {
+            if (bytes.empty())
+                stranger.Close();  // the stream ends inside a package
+            else
+                ASSERT_TRUE(stranger.Send(bytes));
+        }
+        ASSERT_TRUE(Until(server, {&stranger}, [&] { return server.m_Net.Link() == NetLink::Listening; }));
+        EXPECT_TRUE(server.m_Net.IsListening());
+        EXPECT_EQ(server.m_bNetGame, 0);
+        EXPECT_TRUE(server.m_messages.empty()) << server.m_messages[0];
+        EXPECT_EQ(server.Lines(), 0);
+        // The real opponent joins and plays.
+        NetTestHost client(0, "Client");
+        client.m_Net.StartClient("127.0.0.1", nPort);
+        ASSERT_TRUE(PollUntil(server, client, [&] { return server.m_bNetGame && client.m_bNetGame; }));
+        EXPECT_EQ(client.m_chat.front(), "Prog : Connected! Start to play...");
+        client.Play("C3", "D4");
+        ASSERT_TRUE(PollUntil(server, client, [&] { return server.Lines() == 1; }));
+        EXPECT_TRUE(server.m_messages.empty());
+    }
+}
+
 // ---- The turn across hand-shakes, reconnections and restarts ------------------------------------
 
 // After every step: a side may move only when the move list says it is that colour's turn.
@@ -227,7 +278,12 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
         PeerMove,  // the peer's move a - b
         OwnMove,   // the program's move a - b, by clicks
         Drop,      // the peer's connection ends; the client comes back, the server waits
-        Back,      // the peer connects again from its address (program is server)
+        Back,      // the peer connects again from its address (program is server) and sends the
+                   // game's number, unless a is "without a number"
+        NewGame,   // the program's New Game
+        PeerNewGame,  // the peer's new-game package (without a number: a plain program)
+        Mark,      // the peer's game number a ("1")
+        OldMove,   // the peer's move a - b of the game replaced, then its answer to the new game (1)
     };
     struct Step
     {
@@ -268,16 +324,61 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
          {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Hello}, {Do::OwnMove, "F6", "E5"}, {Do::Colour, "BLACK"},
           {Do::OwnMove, "C3", "D4"}, {Do::PeerMove, "F6", "E5"}, {Do::PeerMove, "B6", "A5"}},
          false, 2, 0, "move"},
+        {"a new game while a restarted server settles the colours lets nobody move", client, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Hello}, {Do::NewGame}, {Do::OwnMove, "F6", "E5"},
+          {Do::Colour, "BLACK"}, {Do::OwnMove, "C3", "D4"}, {Do::PeerMove, "F6", "E5"}},
+         true, 2, 0, nettext::kPeerStartedAgain},
         {"after a server's new start the peer may not move the other side", client, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Hello}, {Do::Colour, "BLACK"}, {Do::PeerMove, "C3", "D4"}},
          false, 0, 0, "move"},
         {"a client that started again sets up a new game", server, true,
-         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::Drop}, {Do::Back}, {Do::Hello},
+         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::Drop}, {Do::Back, "without a number"},
+          {Do::Hello},
           {Do::PeerMove, "E3", "F4"}, {Do::OwnMove, "F6", "E5"}},
          true, 2, 1, nettext::kPeerStartedAgain},
         {"a hello in mid-game starts a new game", server, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::Hello}, {Do::OwnMove, "F6", "E5"}, {Do::PeerMove, "C3", "D4"}}, true, 1,
          1, nettext::kPeerStartedAgain},
+        {"a move of the game replaced by the program's new game counts for nothing", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::NewGame}, {Do::OldMove, "D4", "F6"},
+          {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "G5"}},
+         true, 2, 1, nullptr},
+        {"a move of the game replaced that comes after the wait for the number does not fit and is dropped", both,
+         true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::NewGame}, {Do::PeerMove, "D4", "F6"},
+          {Do::Mark, "1"}, {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}},
+         true, 2, 1, nullptr},
+        {"a plain program's move after the program's new game counts once it has waited", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::NewGame}, {Do::PeerMove, "E3", "F4"}, {Do::OwnMove, "F6", "G5"}}, true,
+         2, 1, nullptr},
+        {"a number that comes after a move was taken for a plain program's begins the game once more", both,
+         true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::NewGame}, {Do::PeerMove, "E3", "F4"}, {Do::Mark, "1"}, {Do::Mark, "2"},
+          {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::PeerMove, "D4", "F6"}},
+         true, 3, 1, nullptr},
+        {"a plain program's new game", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::PeerNewGame}, {Do::PeerMove, "C3", "D4"},
+          {Do::OwnMove, "F6", "E5"}},
+         true, 2, 1, nullptr},
+        {"a new game the program has begun already is not begun twice", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::NewGame}, {Do::Mark, "1"}, {Do::PeerNewGame}, {Do::PeerMove, "C3", "D4"},
+          {Do::Mark, "1"}, {Do::PeerNewGame}, {Do::OwnMove, "F6", "E5"}},
+         true, 2, 1, nullptr},
+        {"a colour on a connection that came back from the peer's address costs only that connection", server,
+         true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::Back, "without a number"}, {Do::Colour, "WHITE"}, {Do::Back},
+          {Do::OwnMove, "F6", "E5"},
+          {Do::PeerMove, "D4", "F6"}},
+         true, 3, 1, "was lost"},
+        {"a move first on a connection that came back from the peer's address costs only that connection",
+         server, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Back, "without a number"}, {Do::PeerMove, "F6", "E5"},
+          {Do::Back}, {Do::OwnMove, "F6", "E5"}, {Do::PeerMove, "D4", "F6"}},
+         true, 3, 1, "was lost"},
+        {"a plain program comes back to the game without a number", server, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::PeerNewGame}, {Do::PeerMove, "C3", "D4"}, {Do::Drop},
+          {Do::Back, "without a number"}, {Do::OwnMove, "F6", "E5"}, {Do::PeerMove, "D4", "F6"}},
+         true, 3, 1, "was lost"},
         {"the peer comes back to the game", server, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Back}, {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"},
           {Do::PeerMove, "D4", "F6"}, {Do::Colour, "WHITE"}},
@@ -288,6 +389,7 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
             SCOPED_TRACE(std::string(c.pszName) + ", " + RoleName(role));
             HostileGame g(role);
             NetTestHost& p = g.program;
+            p.m_Net.SetMarkWait(std::chrono::milliseconds(100));
             ASSERT_TRUE(c.bHandShake ? g.HandShake() : g.Open());
             // Whatever the step changes, or a short while when it changes nothing.
             auto settle = [&] {
@@ -330,9 +432,35 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
                         ASSERT_TRUE(g.Poll([&] { return !p.m_Net.HasConnection(); }));
                     }
                     break;
+                case Do::NewGame:
+                    p.NewGame();
+                    settle();
+                    break;
+                case Do::PeerNewGame:
+                    ASSERT_TRUE(g.peer.Send(WireBytes(PKG_NEWGAME)));
+                    settle();
+                    break;
+                case Do::Mark:
+                    ASSERT_TRUE(g.peer.Send(WireBytes(PKG_GAME, "", {uint8_t(std::atoi(step.a)), 0, 0, 0})));
+                    settle();
+                    break;
+                case Do::OldMove: {
+                    const auto f = Sq(step.a);
+                    const auto t = Sq(step.b);
+                    ASSERT_TRUE(g.peer.Send(WireMove(f[0], f[1], t[0], t[1])));
+                    ASSERT_TRUE(g.peer.Send(WireBytes(PKG_GAME, "", {1, 0, 0, 0})));
+                    settle();
+                    break;
+                }
                 case Do::Back:
                     ASSERT_TRUE(g.peer.Connect(g.nPort));
                     ASSERT_TRUE(g.Poll([&] { return p.m_Net.HasConnection(); }));
+                    // The peer's program that only lost its connection begins with the game's
+                    // number; one that was started again, or a stranger there, sends none.
+                    if (std::string(step.a) != "without a number") {
+                        ASSERT_TRUE(g.peer.Send(WireBytes(PKG_GAME, "", {0, 0, 0, 0})));
+                        settle();
+                    }
                     break;
                 }
                 ExpectTurnsAlternate(p, strWhere);
@@ -383,6 +511,69 @@ TEST(HostilePeer, ReceivedTextsShowAsOneWholeLineEach)
     }
 }
 
+// ---- The bytes on the wire ---------------------------------------------------------------------
+
+TEST(HostilePeer, AnOrdinaryGameSendsTheBytesItAlwaysSent)
+{
+    for (Role role : {Role::Server, Role::Client}) {
+        SCOPED_TRACE(RoleName(role));
+        HostileGame g(role);
+        NetTestHost& p = g.program;
+        ASSERT_TRUE(g.HandShake());
+        ASSERT_TRUE(g.Opening());  // C3 - D4
+        p.Play("F6", "E5");
+        ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_MOVE); }));
+        ASSERT_TRUE(g.peer.Send(WireBytes(PKG_CHAT, "Peer : well")));
+        EXPECT_TRUE(p.m_Net.SendChat("Prog : thanks"));
+        ASSERT_TRUE(g.peer.Send(WireMove(3, 3, 5, 5)));  // D4 x F6
+        ASSERT_TRUE(g.Poll([&] { return p.Lines() == 3; }));
+        p.Play("G7", "E5");
+        ASSERT_EQ(p.Lines(), 4);
+        p.m_Net.NotifyClose();
+        ASSERT_TRUE(g.Poll([&] { return g.peer.m_bEnded; }));
+
+        std::vector<uint8_t> expected = WireBytes(PKG_HELLO, "Prog : Connected! Start to play...");
+        auto add = [&](const std::vector<uint8_t>& b) { expected.insert(expected.end(), b.begin(), b.end()); };
+        if (role == Role::Server)
+            add(WireBytes(PKG_COLOR, "BLACK"));
+        add(WireMove(5, 5, 4, 4));
+        add(WireBytes(PKG_CHAT, "Prog : thanks"));
+        add(WireMove(6, 6, 4, 4));
+        add(WireBytes(PKG_CLOSE));
+        EXPECT_EQ(g.peer.m_raw, expected);
+    }
+}
+
+TEST(HostilePeer, ANewGameAddsOnlyItsNumber)
+{
+    for (Role role : {Role::Server, Role::Client}) {
+        SCOPED_TRACE(RoleName(role));
+        HostileGame g(role);
+        NetTestHost& p = g.program;
+        ASSERT_TRUE(g.HandShake());
+        ASSERT_TRUE(g.Opening());
+        const size_t nBefore = g.peer.m_raw.size();
+        p.NewGame();
+        ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_NEWGAME); }));
+        // The number of the new game, then the new-game package as it always was.
+        const std::vector<uint8_t> newGame{0x00, PKG_GAME, 0x01, 0x00, 0x00, 0x00, 0x00, PKG_NEWGAME, 0xFF, 0xFF, 0xFF, 0xFF};
+        EXPECT_EQ(std::vector<uint8_t>(g.peer.m_raw.begin() + std::ptrdiff_t(nBefore), g.peer.m_raw.end()), newGame);
+        // The peer's new game with its number is answered with the number.
+        ASSERT_TRUE(g.peer.Send(WireBytes(PKG_GAME, "", {1, 0, 0, 0})));
+        ASSERT_TRUE(g.peer.Send(WireMove(2, 2, 3, 3)));
+        ASSERT_TRUE(g.Poll([&] { return p.Lines() == 1; }));
+        const size_t nAfter = g.peer.m_raw.size();
+        ASSERT_TRUE(g.peer.Send(WireBytes(PKG_GAME, "", {2, 0, 0, 0})));
+        ASSERT_TRUE(g.peer.Send(WireBytes(PKG_NEWGAME)));
+        ASSERT_TRUE(g.Poll([&] { return p.Lines() == 0; }));
+        ASSERT_TRUE(g.Poll([&] { return g.peer.m_raw.size() == nAfter + 6; }));
+        EXPECT_EQ(std::vector<uint8_t>(g.peer.m_raw.begin() + std::ptrdiff_t(nAfter), g.peer.m_raw.end()),
+                  (std::vector<uint8_t>{0x00, PKG_GAME, 0x02, 0x00, 0x00, 0x00}));
+        EXPECT_EQ(p.m_Net.GameNumber(), 2u);
+        EXPECT_TRUE(p.m_messages.empty());
+    }
+}
+
 // ---- Who may take the server over -------------------------------------------------------------
 
 TEST(HostilePeer, OnlyThePeersAddressTakesTheServerOver)
@@ -413,9 +604,17 @@ TEST(HostilePeer, OnlyThePeersAddressTakesTheServerOver)
     RawPeer back;
     ASSERT_TRUE(back.Connect(g.nPort, "127.0.0.1"));
     ASSERT_TRUE(Until(server, {&g.peer, &back}, [&] { return g.peer.m_bEnded; }));
+    const std::vector<uint8_t> mark = WireBytes(PKG_GAME, "", {0, 0, 0, 0});
+    ASSERT_TRUE(back.Send(mark));
     ASSERT_TRUE(back.Send(WireMove(6, 2, 7, 3)));
     ASSERT_TRUE(Until(server, {&back}, [&] { return server.Lines() == 3; }));
-    EXPECT_TRUE(back.m_got.empty());
+    // What the peer may not have read went again: the number of the game (the first, 0),
+    // and the server's move, whose answer was owed.
+    ASSERT_EQ(back.m_got.size(), 2u);
+    EXPECT_EQ(back.m_got[0].nType, PKG_GAME);
+    EXPECT_EQ(back.m_got[0].data, (MoveBytes{0, 0, 0, 0}));
+    EXPECT_EQ(back.m_got[1].nType, PKG_MOVE);
+    EXPECT_EQ(back.m_got[1].data, (MoveBytes{5, 5, 6, 4}));
     EXPECT_EQ(server.m_bNetGame, 1);
 
     // It vanishes; until it returns the game stays its own.
@@ -426,6 +625,8 @@ TEST(HostilePeer, OnlyThePeersAddressTakesTheServerOver)
     ASSERT_TRUE(Until(server, {&intruder}, [&] { return intruder.m_bEnded; }));
     ASSERT_TRUE(back.Connect(g.nPort, "127.0.0.1"));
     ASSERT_TRUE(Until(server, {&back}, [&] { return server.m_Net.HasConnection(); }));
+    ASSERT_TRUE(back.Send(mark));
+    ASSERT_TRUE(Until(server, {&back}, [&] { return server.m_Net.Link() == NetLink::Hosting; }));
     server.Play("B6", "A5");
     ASSERT_TRUE(Until(server, {&back}, [&] { return back.Got(PKG_MOVE); }));
     EXPECT_EQ(server.Lines(), 4);
@@ -496,6 +697,38 @@ TEST(HostilePeer, AConnectionThatOwesItsHandShakeIsClosedWhenItsPeerStaysSilent)
     }
 }
 
+TEST(HostilePeer, ABusyBoardDoesNotBreakAHealthyHandShake)
+{
+    using namespace std::chrono_literals;
+    for (Role role : {Role::Server, Role::Client}) {
+        SCOPED_TRACE(RoleName(role));
+        HostileGame g(role);
+        NetTestHost& p = g.program;
+        p.m_Net.SetHandShakeTimes(100ms, 400ms);
+        ASSERT_TRUE(g.Open());
+        p.m_Board.m_bReplaying = 1;  // the board replays the last game while the hand-shake runs
+        ASSERT_TRUE(g.peer.Send(WireBytes(PKG_HELLO, kPeerHello)));
+        if (role == Role::Client) {
+            // The hello is answered, the colour waits for the board.
+            ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_HELLO); }));
+            ASSERT_TRUE(g.peer.Send(WireBytes(PKG_COLOR, "WHITE")));
+        }
+        PollFor(p, p, 1000);
+        g.peer.Pump();
+        EXPECT_FALSE(g.peer.m_bEnded);
+        EXPECT_TRUE(p.m_asked.empty());
+        EXPECT_EQ(p.m_bNetGame, 0);
+        p.m_Board.m_bReplaying = 0;
+        ASSERT_TRUE(g.Poll([&] { return p.m_bNetGame == 1; }));
+        EXPECT_TRUE(p.m_asked.empty());
+        EXPECT_TRUE(p.m_messages.empty());
+        if (role == Role::Server) {
+            ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_COLOR); }));
+        }
+        ASSERT_TRUE(g.Opening());
+    }
+}
+
 TEST(HostilePeer, AResetIsAClosedConnectionAndComingBackIsBounded)
 {
     {
@@ -533,6 +766,27 @@ TEST(HostilePeer, AResetIsAClosedConnectionAndComingBackIsBounded)
         g.program.Play("F6", "G5");
         ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_MOVE); }));
         EXPECT_EQ(g.program.Lines(), 2);
+    }
+    {
+        SCOPED_TRACE("a server that resets after every hand-shake");
+        HostileGame g(Role::Client);
+        ASSERT_TRUE(g.HandShake());
+        int nHandShakes = 1;
+        for (;;) {
+            g.peer.Reset();
+            ASSERT_TRUE(g.Poll([&] { return !g.program.m_asked.empty() || g.peer.AcceptWaiting(); }));
+            if (!g.program.m_asked.empty())
+                break;
+            ASSERT_LT(++nHandShakes, 10) << "the client comes back without end";
+            const size_t nViews = g.program.m_views.size();
+            ASSERT_TRUE(g.peer.Send(WireBytes(PKG_HELLO, kPeerHello)));
+            ASSERT_TRUE(g.Poll([&] { return g.peer.Got(PKG_HELLO); }));
+            ASSERT_TRUE(g.peer.Send(WireBytes(PKG_COLOR, "WHITE")));
+            ASSERT_TRUE(g.Poll([&] { return g.program.m_views.size() > nViews; }));
+        }
+        // Three comebacks that were not followed by play; the fourth loss asks.
+        EXPECT_EQ(nHandShakes, 4);
+        EXPECT_EQ(g.program.m_bNetGame, 0);  // answered No
     }
 }
 

@@ -47,6 +47,25 @@ struct Game
     }
 };
 
+// A side may move: its turn by its own flags (white opens a game that does not run yet).
+bool MayMove(const NetTestHost& h)
+{
+    return h.m_bNetGame && !h.m_bWaitOpponent && !h.m_Board.m_bGameOver &&
+           (h.m_bGameRunning || h.m_nPlayerColor == 0);
+}
+
+// Both boards and move lists equal, and exactly the side whose turn it is may move.
+void ExpectOneGame(const NetTestHost& server, const NetTestHost& client)
+{
+    ASSERT_EQ(server.Figures(), client.Figures());
+    ASSERT_EQ(server.Lines(), client.Lines());
+    for (int i = 0; i < server.Lines(); ++i)
+        EXPECT_EQ(server.Line(i), client.Line(i));
+    EXPECT_NE(MayMove(server), MayMove(client)) << "both or neither may move";
+    const int nToMove = server.Lines() % 2;
+    EXPECT_EQ(MayMove(server) ? server.m_nPlayerColor : client.m_nPlayerColor, nToMove);
+}
+
 TEST(LoopbackGame, HandShakeSettlesTheColours)
 {
     for (int nServerColor : {0, 1}) {
@@ -66,6 +85,27 @@ TEST(LoopbackGame, HandShakeSettlesTheColours)
         EXPECT_TRUE(g.server.m_messages.empty());
         EXPECT_TRUE(g.client.m_messages.empty());
     }
+}
+
+TEST(LoopbackGame, TheHandShakeStartsANewGameOnBothBoards)
+{
+    // Each side played at its own board before connecting.
+    NetTestHost server(0, "Server"), client(0, "Client");
+    server.Play("C3", "D4");
+    client.Play("A3", "B4");
+    client.Play("F6", "E5");
+    ASSERT_EQ(server.Lines(), 1);
+    ASSERT_EQ(client.Lines(), 2);
+    ASSERT_TRUE(server.m_Net.StartServer("127.0.0.1", 0));
+    client.m_Net.StartClient("127.0.0.1", server.m_Net.Session().ListenPort());
+    ASSERT_TRUE(PollUntil(server, client, [&] { return server.m_bNetGame && client.m_bNetGame; }));
+    ExpectOneGame(server, client);
+    EXPECT_EQ(server.Lines(), 0);
+    EXPECT_EQ(server.m_Board.m_arrFigures.GetCount(), 24);
+    EXPECT_EQ(client.m_nCurrentMove, 1);
+    server.Play("C3", "D4");
+    ASSERT_TRUE(PollUntil(server, client, [&] { return client.Lines() == 1; }));
+    ExpectOneGame(server, client);
 }
 
 TEST(LoopbackGame, AWholeGameIsPlayedOnBothBoards)
@@ -174,11 +214,119 @@ TEST(LoopbackGame, NewGameStartsOverOnBothSides)
         EXPECT_EQ(h->m_nCurrentMove, h->m_nPlayerColor);
         EXPECT_EQ(h->m_bNetGame, 1);
     }
-    EXPECT_EQ(g.server.m_nClockResets, 1);
+    EXPECT_EQ(g.server.m_nClockResets, 2);  // the hand-shake's new game and this one
     EXPECT_EQ(g.server.m_nPlayerColor, 0);
     // The same first move is accepted again.
     ASSERT_TRUE(g.Play(g.server, "C3", "D4"));
     EXPECT_EQ(g.server.Figures(), g.client.Figures());
+}
+
+TEST(LoopbackGame, ANewGameWinsOverTheMovesOfTheGameItReplaces)
+{
+    enum class Do
+    {
+        ServerMoves,  // the server plays its first legal move
+        ClientMoves,
+        ServerNewGame,
+        ClientNewGame,
+        Settle,  // both read everything
+    };
+    struct Case
+    {
+        const char* pszName;
+        int nServerColor;
+        std::vector<Do> steps;  // nothing is read between two steps but at Settle
+        int nLines;             // move-list lines at the end, on both sides
+    };
+    const std::vector<Case> cases{
+        {"the client's opening crosses the server's new game", 1, {Do::ClientMoves, Do::ServerNewGame}, 0},
+        {"the server's opening crosses the client's new game", 0, {Do::ServerMoves, Do::ClientNewGame}, 0},
+        {"a reply crosses the new game", 0, {Do::ServerMoves, Do::Settle, Do::ClientMoves, Do::ServerNewGame}, 0},
+        {"two new games cross", 0, {Do::ServerMoves, Do::Settle, Do::ServerNewGame, Do::ClientNewGame}, 0},
+        {"two new games cross and white opens the new one at once", 0,
+         {Do::ServerMoves, Do::Settle, Do::ServerNewGame, Do::ServerMoves, Do::ClientNewGame}, 1},
+        {"two new games of one side cross one of the other", 1,
+         {Do::ClientMoves, Do::Settle, Do::ServerNewGame, Do::ClientNewGame, Do::ServerNewGame}, 0},
+        {"a new game and the opening in it cross a reply of the old game", 1,
+         {Do::ClientMoves, Do::Settle, Do::ClientNewGame, Do::ClientMoves, Do::ServerMoves}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Game g(c.nServerColor);
+        for (Do step : c.steps) {
+            switch (step) {
+            case Do::ServerMoves:
+            case Do::ClientMoves: {
+                NetTestHost& h = step == Do::ServerMoves ? g.server : g.client;
+                ASSERT_TRUE(MayMove(h));
+                const auto moves = h.LegalMoves();
+                ASSERT_FALSE(moves.empty());
+                h.Click(moves[0][0], moves[0][1]);
+                h.Click(moves[0][2], moves[0][3]);
+                break;
+            }
+            case Do::ServerNewGame: g.server.NewGame(); break;
+            case Do::ClientNewGame: g.client.NewGame(); break;
+            case Do::Settle: PollFor(g.server, g.client, 100); break;
+            }
+        }
+        PollFor(g.server, g.client, 200);
+        ExpectOneGame(g.server, g.client);
+        EXPECT_EQ(g.server.Lines(), c.nLines);
+        EXPECT_TRUE(g.server.m_messages.empty()) << g.server.m_messages[0];
+        EXPECT_TRUE(g.client.m_messages.empty()) << g.client.m_messages[0];
+        // The game goes on.
+        for (int i = 0; i < 2; ++i) {
+            NetTestHost& mover = MayMove(g.server) ? g.server : g.client;
+            const auto moves = mover.LegalMoves();
+            ASSERT_FALSE(moves.empty());
+            ASSERT_TRUE(g.Play(mover, moves[0][0], moves[0][1], moves[0][2], moves[0][3]));
+            ExpectOneGame(g.server, g.client);
+        }
+    }
+}
+
+TEST(LoopbackGame, ASideLeftWithoutAMoveLosesAndTheWinnerIsTold)
+{
+    // Black's man on H2 can only go to G1, which white holds; white's A1 - B2 leaves black
+    // with a figure but no move.
+    Game g(0);
+    for (NetTestHost* h : {&g.server, &g.client})
+        h->SetPosition({{1, 0, "A1"}, {1, 0, "G1"}, {1, 1, "H2"}});
+    ASSERT_TRUE(g.Play(g.server, "A1", "B2"));
+    ASSERT_TRUE(PollUntil(g.server, g.client, [&] { return !g.client.m_results.empty(); }));
+    EXPECT_EQ(g.server.m_results, (std::vector<std::string>{"White won!"}));
+    EXPECT_EQ(g.client.m_results, (std::vector<std::string>{"White won!"}));
+    EXPECT_EQ(g.server.m_Board.m_bGameOver, 1);
+    EXPECT_EQ(g.client.m_Board.m_bGameOver, 1);
+    EXPECT_EQ(g.server.Figures(), g.client.Figures());
+}
+
+TEST(LoopbackGame, AGameReplacedWhileItsResultIsShownStaysReplaced)
+{
+    // White's C3 x E5 takes black's last figure. While the winner's result is shown, the
+    // loser starts a new game, which reaches the winner under the dialog.
+    Game g(0);
+    g.client.SetPosition({{1, 0, "C3"}, {1, 1, "D4"}});
+    g.server.SetPosition({{1, 0, "C3"}, {1, 1, "D4"}});
+    bool bReplaced = false;
+    g.server.m_fnWhileResultShown = [&] {
+        bReplaced = PollUntil(g.server, g.client, [&] {
+            if (!g.client.m_results.empty() && g.client.Lines() > 0)
+                g.client.NewGame();
+            return g.server.Lines() == 0 && g.client.Lines() == 0;
+        });
+    };
+    g.server.Play("C3", "E5");
+    ASSERT_TRUE(bReplaced);
+    EXPECT_EQ(g.server.m_results, (std::vector<std::string>{"White won!"}));
+    EXPECT_EQ(g.client.m_results, (std::vector<std::string>{"White won!"}));
+    PollFor(g.server, g.client, 100);
+    EXPECT_EQ(g.server.m_Board.m_arrFigures.GetCount(), 24);
+    ExpectOneGame(g.server, g.client);
+    EXPECT_TRUE(MayMove(g.server));
+    ASSERT_TRUE(g.Play(g.server, "C3", "D4"));
+    ASSERT_TRUE(g.Play(g.client, "F6", "E5"));
 }
 
 TEST(LoopbackGame, ChatChunksBothWays)
@@ -265,9 +413,9 @@ TEST(LoopbackGame, ServerThatCannotListenSaysSo)
     EXPECT_FALSE(other.m_Net.IsListening());
 }
 
-TEST(LoopbackGame, GarbageFromThePeerIsRefused)
+TEST(LoopbackGame, GarbageFromAStrangerCostsOnlyItsConnection)
 {
-    NetTestHost server(0, "Server"), none;
+    NetTestHost server(0, "Server"), client(0, "Client");
     ASSERT_TRUE(server.m_Net.StartServer("127.0.0.1", 0));
     std::string error;
     bool bDone = false;
@@ -275,9 +423,14 @@ TEST(LoopbackGame, GarbageFromThePeerIsRefused)
     ASSERT_TRUE(WaitSocket(raw, true, 2000));
     const uint8_t hostile[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0};
     ASSERT_EQ(SendSome(raw, hostile, sizeof hostile, error), long(sizeof hostile));
-    ASSERT_TRUE(PollUntil(server, none, [&] { return !server.m_messages.empty(); }));
-    EXPECT_FALSE(server.m_Net.IsListening());
-    EXPECT_EQ(server.m_bNetGame, 0);
+    ASSERT_TRUE(PollUntil(server, server, [&] { return server.m_Net.Link() == NetLink::Listening; }));
+    // Still waiting for its opponent, nothing said; the opponent joins and plays.
+    EXPECT_TRUE(server.m_Net.IsListening());
+    EXPECT_TRUE(server.m_messages.empty());
+    client.m_Net.StartClient("127.0.0.1", server.m_Net.Session().ListenPort());
+    ASSERT_TRUE(PollUntil(server, client, [&] { return server.m_bNetGame && client.m_bNetGame; }));
+    server.Play("C3", "D4");
+    ASSERT_TRUE(PollUntil(server, client, [&] { return client.Lines() == 1; }));
 }
 
 } // namespace

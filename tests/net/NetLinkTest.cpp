@@ -19,10 +19,12 @@ TEST(NetLink, EveryConnectedStateAnswersEveryInputOnceAndNoHandShakeWaitsForever
         EXPECT_TRUE(seen.insert({rows[i].from, rows[i].input}).second)
             << LinkName(rows[i].from) << " + " << InputName(rows[i].input) << " twice";
     }
-    const NetInput packages[] = {NetInput::Hello, NetInput::ColourSame, NetInput::ColourOther, NetInput::Move,
-                                 NetInput::NewGame, NetInput::Chat, NetInput::Close, NetInput::Lost};
-    for (NetLink link : {NetLink::Greeted, NetLink::Hosting, NetLink::Joining, NetLink::HelloSent,
-                         NetLink::Restarting, NetLink::Playing}) {
+    const NetInput packages[] = {NetInput::Hello,   NetInput::ColourSame, NetInput::ColourOther,
+                                 NetInput::Move,    NetInput::NewGame,    NetInput::GameMark,
+                                 NetInput::Chat,    NetInput::Close,      NetInput::Lost,
+                                 NetInput::Garbage};
+    for (NetLink link : {NetLink::Greeted, NetLink::Hosting, NetLink::Returned, NetLink::Joining,
+                         NetLink::HelloSent, NetLink::Restarting, NetLink::Playing}) {
         for (NetInput input : packages)
             EXPECT_NE(FindTransition(link, input), nullptr) << LinkName(link) << " + " << InputName(input);
         if (OwesHandShake(link)) {
@@ -31,8 +33,55 @@ TEST(NetLink, EveryConnectedStateAnswersEveryInputOnceAndNoHandShakeWaitsForever
     }
     // A refusal or the peer's close always ends everything.
     for (size_t i = 0; i < nRows; ++i) {
-        if (rows[i].action == NetAction::RefuseColour || rows[i].action == NetAction::ClosedByPeer) {
+        if (rows[i].action == NetAction::RefuseColour || rows[i].action == NetAction::RefuseGarbage ||
+            rows[i].action == NetAction::ClosedByPeer) {
             EXPECT_EQ(rows[i].to, NetLink::Off) << LinkName(rows[i].from) << " + " << InputName(rows[i].input);
+        }
+    }
+}
+
+const NetLink kStates[] = {NetLink::Off,        NetLink::Listening, NetLink::Greeted,   NetLink::Hosting,
+                           NetLink::PeerAway,   NetLink::Returned,  NetLink::Connecting, NetLink::Joining,
+                           NetLink::HelloSent,  NetLink::Rejoining, NetLink::Restarting, NetLink::Playing};
+
+TEST(NetLink, TheUsersCommandsAreAnsweredInEveryStateByTheTable)
+{
+    for (NetLink link : kStates) {
+        SCOPED_TRACE(LinkName(link));
+        const struct
+        {
+            NetInput input;
+            NetLink to;
+        } commands[] = {{NetInput::Listen, NetLink::Listening},
+                        {NetInput::Connect, NetLink::Connecting},
+                        {NetInput::Drop, NetLink::Off},
+                        {NetInput::Release, NetLink::Off}};
+        for (const auto& c : commands) {
+            const NetTransition* t = FindTransition(link, c.input);
+            ASSERT_NE(t, nullptr) << InputName(c.input);
+            EXPECT_EQ(t->to, c.to) << InputName(c.input);
+        }
+        // Closing with a word to the peer is for a game; before it nothing is closed.
+        const NetTransition* quit = FindTransition(link, NetInput::Quit);
+        EXPECT_EQ(quit != nullptr, IsGameLink(link));
+        if (quit) {
+            EXPECT_EQ(quit->to, NetLink::Off);
+        }
+    }
+}
+
+TEST(NetLink, WhoeverOwesTheServerItsHandShakeCostsOnlyItsOwnConnection)
+{
+    size_t nRows = 0;
+    const NetTransition* rows = Transitions(nRows);
+    for (size_t i = 0; i < nRows; ++i) {
+        if (rows[i].from != NetLink::Greeted)
+            continue;
+        SCOPED_TRACE(InputName(rows[i].input));
+        if (rows[i].input == NetInput::Hello) {
+            EXPECT_EQ(rows[i].to, NetLink::Hosting);
+        } else {
+            EXPECT_TRUE(rows[i].to == NetLink::Greeted || rows[i].to == NetLink::Listening) << LinkName(rows[i].to);
         }
     }
 }

@@ -58,12 +58,16 @@ void NetTestHost::OnGameState(int nState, bool bReportWin, bool bReportLoss, boo
     if (nState == 2 && bReportWin) {
         m_Board.SendLastMove();
         m_bGameRunning = 0;
+        m_Board.m_bGameOver = 1;
         m_results.push_back(m_nCurrentMove == 0 ? "White won!" : "Black won!");
-        m_Board.m_bGameOver = 1;
     } else if (nState == 1 && bReportLoss) {
-        m_results.push_back(m_nCurrentMove == 1 ? "White won!" : "Black won!");
         m_Board.m_bGameOver = 1;
+        m_results.push_back(m_nCurrentMove == 1 ? "White won!" : "Black won!");
+    } else {
+        return;
     }
+    if (m_fnWhileResultShown)
+        m_fnWhileResultShown();
 }
 
 bool NetTestHost::AskYesNo(const std::string& strCaption, const std::string& strQuestion)
@@ -95,21 +99,26 @@ void NetTestHost::Play(const char* pszFrom, const char* pszTo)
 
 std::vector<std::array<int, 4>> NetTestHost::LegalMoves()
 {
+    return LegalMovesByClicks(m_Board, m_mtBoard, m_nCurrentMove);
+}
+
+std::vector<std::array<int, 4>> LegalMovesByClicks(CBoard& board, const float* mtBoard, int nColor)
+{
     std::vector<std::array<int, 4>> moves;
     std::vector<std::array<int, 2>> own;
-    for (int i = 0; i < m_Board.m_arrFigures.GetCount(); ++i) {
-        const Figure* f = m_Board.m_arrFigures.GetAt(i);
-        if (f->m_nColor == m_nCurrentMove)
+    for (int i = 0; i < board.m_arrFigures.GetCount(); ++i) {
+        const Figure* f = board.m_arrFigures.GetAt(i);
+        if (f->m_nColor == nColor)
             own.push_back({f->m_nX, f->m_nY});
     }
     for (const auto& s : own) {
-        Click(s[0], s[1]);
-        if (!m_Board.m_bSelected || m_Board.m_pSelFigure != m_Board.GetFigureAt(s[0], s[1]))
+        ClickSquare(board, mtBoard, s[0], s[1]);
+        if (!board.m_bSelected || board.m_pSelFigure != board.GetFigureAt(s[0], s[1]))
             continue;
-        for (int i = 0; i < m_Board.m_arrPossibleMoves.GetSize(); ++i)
-            moves.push_back({s[0], s[1], m_Board.m_arrPossibleMoves[i].x, m_Board.m_arrPossibleMoves[i].y});
+        for (int i = 0; i < board.m_arrPossibleMoves.GetSize(); ++i)
+            moves.push_back({s[0], s[1], board.m_arrPossibleMoves[i].x, board.m_arrPossibleMoves[i].y});
     }
-    m_Board.m_bSelected = 0;
+    board.m_bSelected = 0;
     return moves;
 }
 
@@ -127,9 +136,14 @@ void NetTestHost::SetPosition(const std::vector<Placed>& figures)
 
 std::vector<FigureAt> NetTestHost::Figures() const
 {
+    return FiguresOf(m_Board);
+}
+
+std::vector<FigureAt> FiguresOf(const CBoard& board)
+{
     std::vector<FigureAt> out;
-    for (int i = 0; i < m_Board.m_arrFigures.GetCount(); ++i) {
-        const Figure* f = m_Board.m_arrFigures.GetAt(i);
+    for (int i = 0; i < board.m_arrFigures.GetCount(); ++i) {
+        const Figure* f = board.m_arrFigures.GetAt(i);
         out.push_back({f->m_nType, f->m_nColor, f->m_nX, f->m_nY});
     }
     std::sort(out.begin(), out.end());

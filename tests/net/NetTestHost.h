@@ -57,6 +57,9 @@ public:
     std::vector<std::string> m_asked;  // "caption|question"
     std::deque<bool> m_answers;        // answers to the questions; No when empty
     std::vector<std::string> m_views;
+    std::string m_strNotice;  // the notice on screen; empty once taken down
+    // Runs while a result is shown, as the window's modal dialog lets its events run.
+    std::function<void()> m_fnWhileResultShown;
     int m_nBeeps = 0;
     int m_nClockResets = 0;
     int m_nRenders = 0;
@@ -90,10 +93,26 @@ public:
     void ResetClocks() override { ++m_nClockResets; }
     void ShowChatLine(const std::string& strLine) override { m_chat.push_back(strLine); }
     void ShowMessage(const std::string& strText) override { m_messages.push_back(strText); }
-    void ShowNotice(const std::string& strText) override { m_messages.push_back(strText); }
+    void ShowNotice(const std::string& strText) override
+    {
+        m_messages.push_back(strText);
+        m_strNotice = strText;
+    }
+    void WithdrawNotice(const std::string& strText) override
+    {
+        if (m_strNotice == strText)
+            m_strNotice.clear();
+    }
     bool AskYesNo(const std::string& strCaption, const std::string& strQuestion) override;
     void Beep() override { ++m_nBeeps; }
 };
+
+// The figures of a board, sorted, for comparing positions.
+std::vector<FigureAt> FiguresOf(const CBoard& board);
+// Every (from, to) the colour may play on the board now, found by clicks through the board
+// matrix as the board itself takes them; nothing stays selected. Empty when the board takes
+// no click.
+std::vector<std::array<int, 4>> LegalMovesByClicks(CBoard& board, const float* mtBoard, int nColor);
 
 // "C3" -> (2, 2)
 std::array<int, 2> Sq(const char* pszName);

@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <random>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include "NetTestHost.h"
 #include "RawPeer.h"
@@ -120,6 +122,8 @@ TEST(RestartGame, AClientStartedAgainJoinsWithANewGame)
     EXPECT_LE(p.server->m_messages.size(), 2u);
     EXPECT_TRUE(p.client->m_messages.empty());
     EXPECT_TRUE(p.client->m_asked.empty());
+    // The new program is greeted: it sees who it plays against.
+    EXPECT_EQ(p.client->m_chat, (std::vector<std::string>{"Server : Connected! Start to play..."}));
     EXPECT_EQ(p.server->Lines(), 0);
     EXPECT_EQ(p.server->m_bGameRunning, 0);
     EXPECT_EQ(p.client->m_nPlayerColor, 1);
@@ -153,6 +157,7 @@ TEST(RestartGame, AClientThatOnlyLostItsConnectionResumesTheGame)
     PlayPlies(*p.server, *p.client, 3);
     EXPECT_EQ(p.server->Lines(), 6);
     EXPECT_EQ(p.server->m_messages, (std::vector<std::string>{nettext::kConnectionLost}));
+    EXPECT_TRUE(p.server->m_strNotice.empty()) << "the notice of the lost connection stays up";
     EXPECT_TRUE(p.client->m_messages.empty());
 
     // The server's user moves and chats before the client is back: both reach it then.
@@ -168,6 +173,83 @@ TEST(RestartGame, AClientThatOnlyLostItsConnectionResumesTheGame)
     EXPECT_EQ(p.client->m_chat[1], "Server : your move");
     EXPECT_EQ(p.server->Figures(), p.client->Figures());
     PlayPlies(*p.server, *p.client, 3);
+}
+
+// Resets a side's connection as a dying network does: whatever arrived and was not read
+// yet is lost, and the side finds its socket failed when it next looks.
+void ResetUnderneath(int fd)
+{
+    ASSERT_GE(fd, 0);
+    const linger reset{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    const int nFresh = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(nFresh, 0);
+    ::dup2(nFresh, fd);  // closes the connection (a reset) and leaves an unconnected socket
+    ::close(nFresh);
+}
+
+// The side to move plays the first of its legal moves.
+void PlayFirstMove(NetTestHost& h)
+{
+    const auto moves = h.LegalMoves();
+    ASSERT_FALSE(moves.empty());
+    h.Click(moves[0][0], moves[0][1]);
+    h.Click(moves[0][2], moves[0][3]);
+}
+
+int ClientFd(NetTestHost& client)
+{
+    const std::vector<int> fds = client.m_Net.Session().Fds();
+    return fds.size() == 1 ? fds[0] : -1;
+}
+
+TEST(RestartGame, AMoveInFlightWhenTheConnectionBreaksIsNotLost)
+{
+    enum class Cut
+    {
+        ServerMovesClientResetUnread,  // the move reached the client's socket, which is reset unread
+        ClientMovesAndComesBackFirst,  // the client's connection ends after its move; it comes back
+                                       // before the server has read the move
+        ServerMovesWhileThePeerIsAway, // the server plays while the client is away
+    };
+    for (Cut cut : {Cut::ServerMovesClientResetUnread, Cut::ClientMovesAndComesBackFirst,
+                    Cut::ServerMovesWhileThePeerIsAway}) {
+        SCOPED_TRACE(int(cut));
+        Players p;
+        NetTestHost& server = *p.server;
+        NetTestHost& client = *p.client;
+        PlayPlies(server, client, 2);  // white (the server) to move
+        switch (cut) {
+        case Cut::ServerMovesClientResetUnread: {
+            PlayFirstMove(server);
+            PollFor(server, server, 50);  // written; the client reads nothing
+            ResetUnderneath(ClientFd(client));
+            break;
+        }
+        case Cut::ClientMovesAndComesBackFirst:
+            PlayPlies(server, client, 1);
+            PlayFirstMove(client);
+            ASSERT_EQ(client.Lines(), 4);
+            ResetUnderneath(ClientFd(client));
+            // The client comes back before the server reads anything.
+            ASSERT_TRUE(PollUntil(client, client, [&] { return client.m_Net.Session().HasConnection(); }));
+            break;
+        case Cut::ServerMovesWhileThePeerIsAway:
+            ::shutdown(AcceptedFd(server), SHUT_RDWR);
+            ASSERT_TRUE(PollUntil(server, server, [&] { return server.m_Net.Link() == NetLink::PeerAway; }));
+            PlayFirstMove(server);
+            ASSERT_EQ(server.Lines(), 3);
+            break;
+        }
+        ASSERT_TRUE(PollUntil(server, client, [&] {
+            return server.Lines() == client.Lines() && server.m_Net.HasConnection() && client.m_Net.HasConnection();
+        })) << server.Lines() << " " << client.Lines();
+        PollFor(server, client, 100);
+        EXPECT_EQ(server.Figures(), client.Figures());
+        EXPECT_EQ(server.Lines(), client.Lines());
+        EXPECT_TRUE(client.m_asked.empty());
+        PlayPlies(server, client, 3);
+    }
 }
 
 } // namespace

@@ -243,6 +243,25 @@ TEST(ConnectCommand, StartsTheServerWithTheAddressOnTheClipboard)
     // During a network game Connect does nothing.
     scene.m_bNetGame = 1;
     EXPECT_FALSE(RunConnectCommand(nullptr, net, scene, nickname));
+
+    // A game that begins while the dialog is open is not replaced by its Start!.
+    scene.m_bNetGame = 0;
+    const uint16_t nPort = net.Session().ListenPort();
+    wxTheApp->CallAfter([&scene] {
+        ASSERT_TRUE(WaitFor([] { return FindConnectDialog() != nullptr && FindConnectDialog()->IsShownOnScreen(); }));
+        CConnectDlg* dlg = FindConnectDialog();
+        Pump(100);
+        dlg->m_radioClient->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, CConnectDlg::IDC_CLIENT);
+        dlg->m_radioClient->GetEventHandler()->ProcessEvent(click);
+        dlg->m_comboIP->SetValue("127.0.0.1");
+        scene.m_bNetGame = 1;  // the opponent has joined meanwhile
+        dlg->m_btnStart->Click();
+    });
+    EXPECT_FALSE(RunConnectCommand(nullptr, net, scene, nickname));
+    EXPECT_EQ(net.m_bServer, 1);
+    EXPECT_TRUE(net.IsListening());
+    EXPECT_EQ(net.Session().ListenPort(), nPort);
     net.CloseConnection();
 }
 

@@ -323,6 +323,19 @@ TEST_F(NetworkGuiTest, ATurnedAwayProgramIsToldWithoutStoppingTheGame)
     EXPECT_TRUE(Square(4, 4, 1));
     EXPECT_EQ(ShownNotice(), notice);
     EXPECT_EQ(Scene().m_bNetGame, 1);
+
+    // The connection breaks: the notice says so, and it goes once the client is back.
+    const std::vector<int> fds = Network().Net().Session().Fds();
+    ASSERT_EQ(fds.size(), 2u);  // the listener and the connection
+    ::shutdown(fds[1], SHUT_RDWR);
+    ASSERT_TRUE(WaitFor([&] { return Network().Net().Link() == NetLink::PeerAway; }));
+    ASSERT_NE(ShownNotice(), nullptr);
+    EXPECT_EQ(std::string(ShownNotice()->m_text->GetLabel().utf8_str()).substr(0, 24), "The connection to the op");
+    ASSERT_TRUE(WaitWith(client, [&] { return Network().Net().HasConnection() && ShownNotice() == nullptr; }));
+    ClickSquare(3, 3, Click::Event);
+    ASSERT_TRUE(WaitFor([&] { return Scene().m_Board.m_bSelected != 0; }));
+    ClickSquare(5, 5, Click::Event);
+    ASSERT_TRUE(WaitWith(client, [&] { return client.Lines() == 3; }));
     Network().Net().NotifyClose();
 }
 
