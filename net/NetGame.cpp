@@ -73,7 +73,7 @@ void NetGame::Poll()
     if (m_bInPoll)
         return;
     m_bInPoll = true;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Now();
     const bool bBusy = m_board.IsBusy() != 0;
     // The hand-shake's silence counts only while this side reads what comes.
     if (!bBusy) {
@@ -171,7 +171,7 @@ bool NetGame::MustWaitForMark(const NetEvent& event) const
 
 bool NetGame::LookForMark()
 {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Now();
     if (!m_bWaitingForMark) {
         m_bWaitingForMark = true;
         m_markWaitSince = now;
@@ -266,7 +266,7 @@ void NetGame::SetLink(NetLink link, bool bTell)
 void NetGame::StartHandShakeClock()
 {
     m_handShakeWaited = std::chrono::milliseconds(0);
-    m_lastPoll = std::chrono::steady_clock::now();
+    m_lastPoll = Now();
 }
 
 // ---- What the table's actions do -------------------------------------------------------------

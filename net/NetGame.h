@@ -40,6 +40,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,12 @@ public:
     // waits for its game's number): the next polls still have work.
     bool HoldsEvents() const { return !m_waiting.empty(); }
 
+    // The clock that times the hand-shake and every wait: the system's steady clock unless a
+    // test gives one of its own, so that a run depends on what happened, not on the load of
+    // the machine.
+    using Clock = std::chrono::steady_clock;
+    void SetClock(std::function<Clock::time_point()> fnNow) { m_fnNow = std::move(fnNow); }
+
     // How long a client waits for the server's hello before it sends its own, and how
     // long a new connection may take to complete its hand-shake.
     void SetHandShakeTimes(std::chrono::milliseconds helloFirst, std::chrono::milliseconds giveUp)
@@ -192,11 +199,14 @@ private:
     void ShowNotice(const std::string& strText);
     void StateChanged();
 
+    Clock::time_point Now() const { return m_fnNow ? m_fnNow() : Clock::now(); }
+
     CBoard& m_board;
     BoardHost& m_scene;
     INetGameHost& m_host;
     NetSession m_session;
     bool m_bInPoll = false;
+    std::function<Clock::time_point()> m_fnNow;
 
     NetLink m_link = NetLink::Off;
     std::chrono::milliseconds m_handShakeWaited{0};  // the current connection's, while reading
