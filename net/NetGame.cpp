@@ -101,8 +101,6 @@ bool NetGame::HandleNext(bool bBusy)
     // A move or a new game waits while the board is in the middle of something.
     if (bBusy && WaitsWhileBusy(next))
         return false;
-    if (MustWaitForMark(next))
-        return LookForMark();
     const NetEvent event = std::move(m_waiting.front());
     m_waiting.pop_front();
     HandleEvent(event);
@@ -124,7 +122,12 @@ bool NetGame::InputOf(const NetEvent& event, NetInput& input) const
     case PKG_HELLO: input = NetInput::Hello; return true;
     case PKG_CHAT: input = NetInput::Chat; return true;
     case PKG_MOVE: input = NetInput::Move; return true;
-    case PKG_NEWGAME: input = NetInput::NewGame; return true;
+    case PKG_NEWGAME:
+        // The hand-shake's new game carries zeros where a plain program's carries no move.
+        input = event.pkg.Data(0) == 0 && event.pkg.Data(1) == 0 && event.pkg.Data(2) == 0 && event.pkg.Data(3) == 0
+                    ? NetInput::HandShakeNewGame
+                    : NetInput::NewGame;
+        return true;
     case PKG_GAME: input = NetInput::GameMark; return true;
     case PKG_CLOSE: input = NetInput::Close; return true;
     case PKG_COLOR: {
@@ -156,69 +159,21 @@ bool NetGame::WaitsWhileBusy(const NetEvent& event) const
     case NetAction::ShowLine:
     case NetAction::TakeGameMark:
     case NetAction::TellTurnedAway:
+    case NetAction::NoteOurKind:
+    case NetAction::ColourInGame:
         return false;
     default:
         return true;
     }
 }
 
-bool NetGame::MustWaitForMark(const NetEvent& event) const
-{
-    // Only a peer that has never sent a game number can leave open whose game its move was.
-    return event.kind == NetEvent::Kind::Package && event.pkg.Type() == PKG_MOVE && IsGameLink(m_link) &&
-           m_bNewGameOwed && !m_bPeerMarks && !m_bPeerUnmarked;
-}
-
-bool NetGame::LookForMark()
-{
-    const auto now = Now();
-    if (!m_bWaitingForMark) {
-        m_bWaitingForMark = true;
-        m_markWaitSince = now;
-    }
-    // A program of this kind answers a new game with its number before it plays in it, so
-    // a number behind the move shows that the move belongs to the game replaced.
-    while (m_waiting.size() < NetSession::kMaxQueuedPackages) {
-        NetEvent event;
-        if (!m_session.NextEvent(event))
-            break;
-        if (event.kind != NetEvent::Kind::Package) {
-            // The connection changes before the answer came. A program of this kind sends
-            // its move again after the comeback if it still counts; what came after the move
-            // on the old connection is handled in its order, then the change itself.
-            m_bWaitingForMark = false;
-            std::deque<NetEvent> before;
-            before.swap(m_waiting);
-            before.pop_front();
-            for (const NetEvent& e : before)
-                HandleEvent(e);
-            HandleEvent(event);
-            return true;
-        }
-        const bool bMark = event.pkg.Type() == PKG_GAME;
-        m_waiting.push_back(std::move(event));
-        if (bMark) {
-            m_bPeerMarks = true;
-            m_bWaitingForMark = false;
-            return true;  // handled in order from here
-        }
-    }
-    if (now - m_markWaitSince < m_markWait)
-        return false;
-    // No number came: taken as a program that keeps to the plain protocol, whose move is
-    // its move, if the move fits the new game (see OnMove).
-    m_bPeerUnmarked = true;
-    m_bNewGameOwed = false;
-    m_bWaitingForMark = false;
-    m_bMoveOnTrust = true;
-    return true;
-}
-
 void NetGame::CheckSilence()
 {
     if (!OwesHandShake(m_link))
         return;
-    if (m_handShakeWaited >= m_handShakeLimit)
+    if ((m_link == NetLink::Returned || m_link == NetLink::ReturnedPlain) && m_handShakeWaited >= m_greetReturned)
+        Feed(NetInput::GreetDue);
+    else if (m_handShakeWaited >= m_handShakeLimit)
         Feed(NetInput::Silence);
     else if (m_link == NetLink::Joining && m_handShakeWaited >= m_helloFirst)
         Feed(NetInput::HelloDue);
@@ -297,19 +252,28 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         m_session.Close();
         break;
     case NetAction::Greet:
+        m_bOurKindSeen = false;
         Greet();
         StartHandShakeClock();  // a newer connection gets the whole time again
         break;
-    case NetAction::Resume: {
-        // The peer's program comes back to the game: no hand-shake is owed. What it may not
-        // have read goes now.
+    case NetAction::Resume:
+        m_bOurKindSeen = false;
+        StartHandShakeClock();  // a newer connection gets the whole time again
+        if (m_games.Kind() == PeerKind::Plain)
+            return NetLink::ReturnedPlain;  // what it sends first shows whose it is
+        // The peer's program comes back to the game: what it may not have read goes now.
         ResendGame();
-        std::vector<CPkg> kept;
-        kept.swap(m_keptForPeer);
-        for (const CPkg& k : kept)
-            Send(k);
-        return m_bPeerUnmarked ? NetLink::Hosting : to;
-    }
+        return NetLink::Returned;
+    case NetAction::PeerBack:
+        PlainPeerBack(event);
+        break;
+    case NetAction::GreetReturned:
+        Greet();
+        StartHandShakeClock();
+        break;
+    case NetAction::NoteOurKind:
+        m_bOurKindSeen = true;
+        break;
     case NetAction::TellTurnedAway:
         // Told without stopping anything: the game's connection goes on meanwhile.
         ShowNotice("A program at " + event.strText +
@@ -322,32 +286,33 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         // The server keeps its colour.
         StartOver();
         BeginGameCount();
+        SendHandShakeNewGame();
         AnswerColour(pkg);
         m_session.HoldForPeer(event.strFrom);
         break;
-    case NetAction::RestartServer: {
-        m_keptForPeer.clear();  // the new game replaces whatever it was
-        ShowReceivedLine(pkg);
-        const bool bPlayed = AnythingPlayed();
-        StartOver();
-        BeginGameCount();
-        // Every hand-shake is greeted: the new program shows who it plays against.
-        Greet();
-        AnswerColour(pkg);
-        if (bPlayed)
-            ShowNotice(nettext::kPeerStartedAgain);
+    case NetAction::RestartServer:
+        // A program of this kind that was not greeted sent its hello first: the new program
+        // shows who it plays against. A plain one answered a greeting, or its hello is the
+        // package it could not send before.
+        RestartWithPeer(pkg, m_bOurKindSeen && m_link != NetLink::ReturnedGreeted);
         break;
-    }
+    case NetAction::HelloInGame:
+        if (!m_games.TakeHelloAnswer())
+            RestartWithPeer(pkg, m_bOurKindSeen);
+        break;
     case NetAction::Joined:
+        m_bOurKindSeen = false;
         m_scene.m_nPlayerMode = 1;
         m_scene.Render();
         break;
     case NetAction::AnswerHello:
+        SendHandShakeNewGame();
         SendText(PKG_HELLO, HelloText());
         ResetLastReceived();
         ShowReceivedLine(pkg);
         break;
     case NetAction::SendOwnHello:
+        SendHandShakeNewGame();
         SendText(PKG_HELLO, HelloText());
         break;
     case NetAction::ShowHello:
@@ -368,13 +333,19 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         BeginGameCount();
         // Nobody moves until the colours are settled again.
         m_scene.m_bWaitOpponent = 1;
+        SendHandShakeNewGame();
         SendText(PKG_HELLO, HelloText());
         if (bPlayed)
             ShowNotice(nettext::kPeerStartedAgain);
         break;
     }
     case NetAction::Resend:
+        m_bOurKindSeen = false;
         ResendGame();
+        break;
+    case NetAction::ColourInGame:
+        // A plain server answers this side's hello with its colour; else a repeat.
+        m_games.TakeHelloAnswer();
         break;
     case NetAction::RefuseColour:
         RefuseAndClose("colour package", m_bServer                    ? "the colours are settled by this side, the server"
@@ -392,8 +363,7 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         OnPeersNewGame();
         break;
     case NetAction::TakeGameMark:
-        OnGameMark(pkg);
-        break;
+        return OnGameMark(pkg) ? to : NetLink::Off;
     case NetAction::ShowLine:
         ShowReceivedLine(pkg);
         if (pkg.Type() == PKG_CHAT)
@@ -502,96 +472,143 @@ void NetGame::ShowReceivedLine(const CPkg& pkg)
 
 void NetGame::BeginGameCount()
 {
-    // A hand-shake starts the count: its game is number 0 on both sides, and nothing is
-    // known yet of the peer's program.
-    m_nGame = 0;
-    m_nPeerGame = 0;
-    m_bPeerMarks = false;
-    m_bPeerUnmarked = false;
-    m_bNewGameOwed = false;
-    m_bWaitingForMark = false;
-    m_bMoveOnTrust = false;
+    // A hand-shake starts the count: its game is number 0 on both sides. The peer's own
+    // hand-shake showed its kind.
+    m_games.Begin(m_bOurKindSeen ? PeerKind::Ours : PeerKind::Plain);
+    m_bOurKindSeen = false;
     m_pkgLastSent = CPkg();
+}
+
+void NetGame::SendAll(const std::vector<PeerOut>& out)
+{
+    for (PeerOut what : out) {
+        switch (what) {
+        case PeerOut::Mark: Send(GameMarkPackage(m_games.Game())); break;
+        case PeerOut::NewGame: Send(TypedPackage(PKG_NEWGAME)); break;
+        case PeerOut::Hello: SendText(PKG_HELLO, HelloText()); break;
+        case PeerOut::LastMove:
+            if (m_pkgLastSent.Data(0) >= 0)
+                Send(m_pkgLastSent);
+            break;
+        }
+    }
+}
+
+void NetGame::SendHandShakeNewGame()
+{
+    // A plain peer begins the game from the opening on it; a program of this kind knows the
+    // peer's kind by it.
+    CPkg pkg = TypedPackage(PKG_NEWGAME);
+    std::fill(std::begin(pkg.m_byData), std::end(pkg.m_byData), uint8_t(0));
+    Send(pkg);
 }
 
 void NetGame::ResendGame()
 {
-    // What the peer may not have read, in the order it was sent: the number of this game,
-    // a new game it has not answered, this side's last move while its answer is owed.
-    // What the peer has already is recognised there and dropped.
-    // The number goes first also for the first game: it shows the server that the
-    // connection that came back is its peer's.
-    if (!m_bPeerUnmarked)
-        Send(GameMarkPackage(m_nGame));
-    if (m_bNewGameOwed)
-        Send(TypedPackage(PKG_NEWGAME));
-    if (m_scene.m_bWaitOpponent && m_pkgLastSent.Data(0) >= 0)
-        Send(m_pkgLastSent);
+    // What the peer may not have read, in the order it was sent; what it has already is
+    // recognised there and dropped.
+    SendAll(m_games.Resend(m_scene.m_bWaitOpponent != 0));
+    std::vector<CPkg> kept;
+    kept.swap(m_keptForPeer);
+    for (const CPkg& k : kept)
+        Send(k);
 }
 
-void NetGame::OnGameMark(const CPkg& pkg)
+void NetGame::RestartWithPeer(const CPkg& hello, bool bGreet)
 {
-    const bool bTakenForPlain = m_bPeerUnmarked;
-    m_bPeerMarks = true;
-    m_bPeerUnmarked = false;
-    m_nPeerGame = GameNumberOf(pkg);
-    if (m_nPeerGame >= m_nGame)
-        m_bNewGameOwed = false;  // the peer has taken this side's new game (or one after it)
-    if (bTakenForPlain && m_nGame > 0 && AnythingPlayed()) {
-        // The answer came too late: a move taken as the plain program's may have been one
-        // of the game replaced. Both sides begin once more.
-        StartOver();
-        SendNewGame();
+    m_keptForPeer.clear();  // the new game replaces whatever it was
+    ShowReceivedLine(hello);
+    const bool bPlayed = AnythingPlayed();
+    StartOver();
+    BeginGameCount();
+    if (bGreet)
+        Greet();
+    SendHandShakeNewGame();
+    AnswerColour(hello);
+    if (bPlayed)
+        ShowNotice(nettext::kPeerStartedAgain);
+}
+
+void NetGame::PlainPeerBack(const NetEvent& event)
+{
+    // What it may not have read goes first: its package was sent before it read anything
+    // of this connection.
+    ResendGame();
+    const CPkg& pkg = event.pkg;
+    switch (pkg.Type()) {
+    case PKG_MOVE:
+        // The package whose sending failed, which may be older than the last move played;
+        // a move that does not fit the game is dropped.
+        if (pkg.Data(0) >= 0 && m_games.MoveCounts() && !pkg.IsSameMove(m_pkgLastReceived)) {
+            if (ApplyRemoteMove(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3)).bApplied)
+                MoveApplied(pkg);
+        }
+        break;
+    case PKG_NEWGAME: {
+        // Sent when its sending failed, perhaps long ago: one more new game from here makes
+        // sure that both boards begin it.
+        const PeerGames::Answer answer = m_games.PeerNewGame(true, m_scene.m_nPlayerColor == 1);
+        if (answer.bStartOver)
+            StartOver();
+        SendAll(answer.out);
+        if (answer.bStartOver)
+            m_bPeerOnTurn = m_scene.m_nPlayerColor == 1;
+        break;
     }
+    default:
+        ShowReceivedLine(pkg);
+        break;
+    }
+}
+
+bool NetGame::OnGameMark(const CPkg& pkg)
+{
+    std::string strWhy;
+    if (m_games.PeerMark(GameNumberOf(pkg), strWhy))
+        return true;
+    RefuseAndClose("game number", strWhy);
+    return false;
 }
 
 bool NetGame::OnMove(const CPkg& pkg)
 {
-    const bool bOnTrust = m_bMoveOnTrust;
-    m_bMoveOnTrust = false;
     if (pkg.Data(0) < 0)
         return true;  // the no-move package
-    if (m_bPeerMarks && m_nPeerGame != m_nGame)
+    if (!m_games.MoveCounts())
         return true;  // played in a game that this side has replaced
     if (pkg.IsSameMove(m_pkgLastReceived))
         return true;  // sent again after a reconnection: applied already
     const RemoteMoveResult r =
         ApplyRemoteMove(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3));
-    if (!r.bApplied && bOnTrust) {
-        // It does not fit the new game: a move of the game replaced, from a peer that did not
-        // read for a while. Dropped; the peer's number is still awaited.
-        m_bPeerUnmarked = false;
-        m_bNewGameOwed = true;
-        return true;
-    }
     if (!r.bApplied) {
         RefuseAndClose("move", r.strReason);
         return false;
     }
+    MoveApplied(pkg);
+    return true;
+}
+
+void NetGame::MoveApplied(const CPkg& pkg)
+{
     m_pkgLastReceived = pkg;
+    m_bPeerOnTurn = false;
     m_nQuietComebacks = 0;  // the peer plays: the comeback was worth it
     m_scene.Render();
     m_scene.m_bWaitOpponent = 0;
     m_scene.m_bGameRunning = 1;
-    return true;
 }
 
 void NetGame::OnPeersNewGame()
 {
-    if (m_bPeerMarks) {
-        if (m_nPeerGame <= m_nGame)
-            return;  // begun here already, or replaced by a newer one of this side
-        m_nGame = m_nPeerGame;
-        m_bNewGameOwed = false;
+    const PeerGames::Answer answer = m_games.PeerNewGame(OwnMoveOnTheWay(), m_scene.m_nPlayerColor == 1);
+    if (answer.bStartOver)
         StartOver();
-        // The answer: what follows from this side belongs to the new game.
-        Send(GameMarkPackage(m_nGame));
-        return;
-    }
-    // A new game without a number: the peer keeps to the plain protocol.
-    m_bPeerUnmarked = true;
-    m_bNewGameOwed = false;
-    StartOver();
+    SendAll(answer.out);
+}
+
+bool NetGame::OwnMoveOnTheWay() const
+{
+    return m_bPeerOnTurn && m_pkgLastSent.Data(0) >= 0;
 }
 
 void NetGame::StartOver()
@@ -606,6 +623,7 @@ void NetGame::StartOver()
     m_scene.Render();
     ResetLastReceived();
     m_pkgLastSent = CPkg();
+    m_bPeerOnTurn = m_scene.m_nPlayerColor == 1;  // white opens
 }
 
 bool NetGame::AnythingPlayed() const
@@ -683,6 +701,7 @@ void NetGame::SendMove(int nFromX, int nFromY, int nToX, int nToY)
     pkg.m_byData[2] = uint8_t(nToX);
     pkg.m_byData[3] = uint8_t(nToY);
     m_pkgLastSent = pkg;
+    m_bPeerOnTurn = true;
     Send(pkg);
 }
 
@@ -693,18 +712,16 @@ void NetGame::SendNewGame()
         // out, and nobody moves until the colour has come.
         m_scene.m_bWaitOpponent = 1;
     } else if (m_scene.m_bNetGame) {
-        // A number the peer has not used: crossing new games of both sides get the same one
-        // and are one game.
-        m_nGame = std::max(m_nGame, m_nPeerGame) + 1;
-        if (!m_bPeerUnmarked)
-            Send(GameMarkPackage(m_nGame));
-        const bool bSent = Send(TypedPackage(PKG_NEWGAME));
-        // A program of this kind answers with the number; a plain one never does.
-        m_bNewGameOwed = !(m_bPeerUnmarked && bSent);
-        m_bWaitingForMark = false;
+        // Whether the peer may have a move of the game replaced on the way decides, with a
+        // plain peer, whether its answer must be awaited.
+        SendAll(m_games.OwnNewGame(m_bPeerOnTurn));
+        // The peer is away: it gets the new game when it comes back.
+        if (!(m_link == NetLink::Hosting || m_link == NetLink::Playing) || !m_session.HasConnection())
+            m_games.NotDelivered();
     }
     ResetLastReceived();
     m_pkgLastSent = CPkg();
+    m_bPeerOnTurn = m_scene.m_nPlayerColor == 1;
 }
 
 bool NetGame::SendChat(const std::string& strChunkUtf8)

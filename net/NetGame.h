@@ -16,17 +16,16 @@
 // one whole line each, control characters shown as a visible substitute (WireToShownLine).
 //
 // The two boards stay equal whatever the order of events. Each game since the hand-shake
-// has a number (0 for the first); a new game is announced with its number (PKG_GAME before
-// PKG_NEWGAME) and the side that takes it answers with the number, so each side knows to
-// which game the other's next packages belong: a move is applied only in the game it was
-// played in, and a new game wins over every move of the game it replaces, whichever comes
-// first. An ordinary game without a new game sends no number, byte for byte as before. On
-// every comeback each side sends again what the other may not have read (the game's
-// number, a new game not answered yet, its own last move while the answer is owed); the
-// receiver recognises what it has. A peer that never sends a number (a program that keeps
-// to the plain protocol) is taken as it is: when its move comes after this side's new game
-// and before any answer, the move waits a moment for the number that would show whose game
-// it was.
+// has a number, and which game the peer's packages belong to is kept by PeerGames (see
+// there): with a program of this kind by the numbers it sends, with a plain peer (one that
+// keeps to the packages without numbers) by a hello after this side's new game, which it
+// always answers. Both kinds start from the opening: each side sends the hand-shake's new
+// game (move bytes 0, which no plain program sends: so the peer's kind is known from its
+// hand-shake) before its own hello (client) or colour (server). On every comeback each side
+// sends again what the other may not have read; the receiver recognises what it has. A
+// plain client comes back with the package whose sending failed (or the no-move package),
+// and one that was started again waits for the hello: a connection from the peer's address
+// that stays silent for a moment is greeted.
 //
 // The application calls Poll regularly on the user-interface thread (a timer of about
 // 50 ms, or when one of Fds() becomes readable). Poll never blocks and never runs inside
@@ -49,6 +48,7 @@
 #include "net/NetGameHost.h"
 #include "net/NetLink.h"
 #include "net/NetSession.h"
+#include "net/PeerGames.h"
 
 class BoardHost;
 class CBoard;
@@ -123,10 +123,11 @@ public:
     NetLink Link() const { return m_link; }
     // The number of the game on the board (0 from the hand-shake), and of the game that the
     // peer's packages belong to by its last word.
-    uint32_t GameNumber() const { return m_nGame; }
-    uint32_t PeerGameNumber() const { return m_nPeerGame; }
-    // Events taken from the connection and held back (behind a busy board, or a move that
-    // waits for its game's number): the next polls still have work.
+    uint32_t GameNumber() const { return m_games.Game(); }
+    uint32_t PeerGameNumber() const { return m_games.PeerGame(); }
+    const PeerGames& Games() const { return m_games; }
+    // Events taken from the connection and held back (behind a busy board): the next polls
+    // still have work.
     bool HoldsEvents() const { return !m_waiting.empty(); }
 
     // The clock that times the hand-shake and every wait: the system's steady clock unless a
@@ -148,10 +149,10 @@ public:
     // play (a move or a chat line from the peer), before it asks the user.
     static constexpr int kQuietComebacks = 3;
 
-    // How long a move of a peer that has never sent a game number waits, after this side's
-    // new game, for the number that would show it belongs to the game replaced.
-    void SetMarkWait(std::chrono::milliseconds wait) { m_markWait = wait; }
-    static constexpr std::chrono::milliseconds kMarkWait{5000};
+    // How long a connection that came back from the peer's address may stay silent before
+    // it is greeted (a client program started again waits for the hello).
+    void SetGreetReturned(std::chrono::milliseconds wait) { m_greetReturned = wait; }
+    static constexpr std::chrono::milliseconds kGreetReturned{1500};
     // The longest stretch between two polls that counts towards the hand-shake's silence:
     // while nobody polls, nothing is read.
     static constexpr std::chrono::milliseconds kLongestPollGap{250};
@@ -165,8 +166,6 @@ private:
     bool HandleNext(bool bBusy);
     bool InputOf(const NetEvent& event, NetInput& input) const;
     bool WaitsWhileBusy(const NetEvent& event) const;
-    bool MustWaitForMark(const NetEvent& event) const;
-    bool LookForMark();
     void HandleEvent(const NetEvent& event);
     void CheckSilence();
     // Looks the input up in the table and does what it says.
@@ -182,11 +181,18 @@ private:
     void TakeColour(const CPkg& pkg);
     NetLink AskToConnectAgain(bool bRejoin, bool bConnectFailed);
     void BeginGameCount();
+    void SendAll(const std::vector<PeerOut>& out);
+    void SendHandShakeNewGame();
     void ResendGame();
+    void RestartWithPeer(const CPkg& hello, bool bGreet);
+    void PlainPeerBack(const NetEvent& event);
     // False when the move was refused (everything is closed then).
     bool OnMove(const CPkg& pkg);
     void OnPeersNewGame();
-    void OnGameMark(const CPkg& pkg);
+    bool OwnMoveOnTheWay() const;
+    // False when the number was refused (everything is closed then).
+    bool OnGameMark(const CPkg& pkg);
+    void MoveApplied(const CPkg& pkg);
     void StartOver();
     bool AnythingPlayed() const;
     void ShowReceivedLine(const CPkg& pkg);
@@ -219,14 +225,9 @@ private:
     std::string m_strNoticeUp;        // the last notice shown
 
     // The games since the hand-shake.
-    uint32_t m_nGame = 0;          // the game on the board
-    uint32_t m_nPeerGame = 0;      // the game of the peer's next packages, by its last number
-    bool m_bPeerMarks = false;     // the peer has sent a game number: it answers new games
-    bool m_bPeerUnmarked = false;  // the peer keeps to the plain protocol: it sends no numbers
-    bool m_bNewGameOwed = false;   // this side's new game has not been answered yet
+    PeerGames m_games;
+    bool m_bOurKindSeen = false;   // the current connection brought the hand-shake's new game
     CPkg m_pkgLastSent;            // this side's last move in this game (no move when none)
-    bool m_bWaitingForMark = false;
-    bool m_bMoveOnTrust = false;  // the move handled next waited for the peer's number in vain
-    std::chrono::steady_clock::time_point m_markWaitSince;
-    std::chrono::milliseconds m_markWait = kMarkWait;
+    bool m_bPeerOnTurn = false;    // the peer may move now (or has a move on the way)
+    std::chrono::milliseconds m_greetReturned = kGreetReturned;
 };

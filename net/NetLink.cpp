@@ -20,6 +20,7 @@ constexpr NetTransition kTable[] = {
     {L::Listening, I::Accepted, A::Greet, L::Greeted},
     {L::Greeted, I::Accepted, A::Greet, L::Greeted},  // a newer connection replaces it
     {L::Greeted, I::Hello, A::SettleServer, L::Hosting},
+    {L::Greeted, I::HandShakeNewGame, A::NoteOurKind, L::Greeted},
     // Whoever has not answered the hello costs only its own connection.
     {L::Greeted, I::ColourSame, A::DropCurrent, L::Listening},
     {L::Greeted, I::ColourOther, A::DropCurrent, L::Listening},
@@ -31,10 +32,11 @@ constexpr NetTransition kTable[] = {
     {L::Greeted, I::Close, A::DropCurrent, L::Listening},
     {L::Greeted, I::Silence, A::DropCurrent, L::Listening},
     {L::Greeted, I::Lost, A::ForgetPeer, L::Listening},
-    // From the peer's address only; a peer that keeps to the plain protocol is trusted at once.
+    // From the peer's address only (Returned, or ReturnedPlain for a plain peer).
     {L::Hosting, I::Accepted, A::Resume, L::Returned},
     {L::Hosting, I::TurnedAway, A::TellTurnedAway, L::Hosting},
-    {L::Hosting, I::Hello, A::RestartServer, L::Hosting},
+    {L::Hosting, I::Hello, A::HelloInGame, L::Hosting},
+    {L::Hosting, I::HandShakeNewGame, A::NoteOurKind, L::Hosting},
     {L::Hosting, I::ColourSame, A::RefuseColour, L::Off},
     {L::Hosting, I::ColourOther, A::RefuseColour, L::Off},
     {L::Hosting, I::Garbage, A::RefuseGarbage, L::Off},
@@ -50,10 +52,12 @@ constexpr NetTransition kTable[] = {
     {L::PeerAway, I::Quit, A::TellAndClose, L::Off},
     // A connection from the peer's address that came back may be anybody's there: the
     // peer's program begins with the game's number (or, started again, with its hello).
-    // Anything else costs only that connection.
+    // Anything else costs only that connection. One that stays silent is greeted: a client
+    // started again waits for the hello.
     {L::Returned, I::Accepted, A::Resume, L::Returned},
     {L::Returned, I::TurnedAway, A::TellTurnedAway, L::Returned},
     {L::Returned, I::Hello, A::RestartServer, L::Hosting},
+    {L::Returned, I::HandShakeNewGame, A::NoteOurKind, L::Returned},
     {L::Returned, I::GameMark, A::TakeGameMark, L::Hosting},
     {L::Returned, I::ColourSame, A::DropReturned, L::PeerAway},
     {L::Returned, I::ColourOther, A::DropReturned, L::PeerAway},
@@ -62,13 +66,50 @@ constexpr NetTransition kTable[] = {
     {L::Returned, I::NewGame, A::DropReturned, L::PeerAway},
     {L::Returned, I::Chat, A::ShowLine, L::Returned},  // a line harms nobody
     {L::Returned, I::Close, A::DropReturned, L::PeerAway},
+    {L::Returned, I::GreetDue, A::GreetReturned, L::ReturnedGreeted},
+    {L::Returned, I::Silence, A::DropReturned, L::PeerAway},
     {L::Returned, I::Lost, A::PeerLost, L::PeerAway},
     {L::Returned, I::Quit, A::TellAndClose, L::Off},
+    // A plain peer that lost its connection comes back with the package whose sending failed
+    // (a move, a chat line, a new game, a close) or the no-move package: that is the peer.
+    {L::ReturnedPlain, I::Accepted, A::Resume, L::ReturnedPlain},
+    {L::ReturnedPlain, I::TurnedAway, A::TellTurnedAway, L::ReturnedPlain},
+    {L::ReturnedPlain, I::Hello, A::RestartServer, L::Hosting},
+    {L::ReturnedPlain, I::HandShakeNewGame, A::NoteOurKind, L::ReturnedPlain},
+    {L::ReturnedPlain, I::GameMark, A::Ignore, L::ReturnedPlain},
+    {L::ReturnedPlain, I::ColourSame, A::DropReturned, L::PeerAway},
+    {L::ReturnedPlain, I::ColourOther, A::DropReturned, L::PeerAway},
+    {L::ReturnedPlain, I::Garbage, A::DropReturned, L::PeerAway},
+    {L::ReturnedPlain, I::Move, A::PeerBack, L::Hosting},
+    {L::ReturnedPlain, I::NewGame, A::PeerBack, L::Hosting},
+    {L::ReturnedPlain, I::Chat, A::PeerBack, L::Hosting},
+    {L::ReturnedPlain, I::Close, A::ClosedByPeer, L::Off},
+    {L::ReturnedPlain, I::GreetDue, A::GreetReturned, L::ReturnedGreeted},
+    {L::ReturnedPlain, I::Silence, A::DropReturned, L::PeerAway},
+    {L::ReturnedPlain, I::Lost, A::PeerLost, L::PeerAway},
+    {L::ReturnedPlain, I::Quit, A::TellAndClose, L::Off},
+    // Greeted, the program started again answers with its hello: a new game on both.
+    {L::ReturnedGreeted, I::Accepted, A::Resume, L::Returned},
+    {L::ReturnedGreeted, I::TurnedAway, A::TellTurnedAway, L::ReturnedGreeted},
+    {L::ReturnedGreeted, I::Hello, A::RestartServer, L::Hosting},
+    {L::ReturnedGreeted, I::HandShakeNewGame, A::NoteOurKind, L::ReturnedGreeted},
+    {L::ReturnedGreeted, I::GameMark, A::Ignore, L::ReturnedGreeted},
+    {L::ReturnedGreeted, I::ColourSame, A::DropReturned, L::PeerAway},
+    {L::ReturnedGreeted, I::ColourOther, A::DropReturned, L::PeerAway},
+    {L::ReturnedGreeted, I::Garbage, A::DropReturned, L::PeerAway},
+    {L::ReturnedGreeted, I::Move, A::Ignore, L::ReturnedGreeted},
+    {L::ReturnedGreeted, I::NewGame, A::Ignore, L::ReturnedGreeted},
+    {L::ReturnedGreeted, I::Chat, A::ShowLine, L::ReturnedGreeted},
+    {L::ReturnedGreeted, I::Close, A::DropReturned, L::PeerAway},
+    {L::ReturnedGreeted, I::Silence, A::DropReturned, L::PeerAway},
+    {L::ReturnedGreeted, I::Lost, A::PeerLost, L::PeerAway},
+    {L::ReturnedGreeted, I::Quit, A::TellAndClose, L::Off},
     // ---- client ----
     {L::Connecting, I::Connected, A::Joined, L::Joining},
     {L::Connecting, I::ConnectFailed, A::AskJoinAgain, L::Connecting},
     {L::Joining, I::Hello, A::AnswerHello, L::HelloSent},
     {L::Joining, I::HelloDue, A::SendOwnHello, L::HelloSent},
+    {L::Joining, I::HandShakeNewGame, A::NoteOurKind, L::Joining},
     {L::Joining, I::ColourSame, A::RefuseColour, L::Off},
     {L::Joining, I::ColourOther, A::RefuseColour, L::Off},
     {L::Joining, I::Garbage, A::RefuseGarbage, L::Off},
@@ -80,6 +121,7 @@ constexpr NetTransition kTable[] = {
     {L::Joining, I::Silence, A::AskJoinAgain, L::Connecting},
     {L::Joining, I::Lost, A::AskJoinAgain, L::Connecting},
     {L::HelloSent, I::Hello, A::ShowHello, L::HelloSent},
+    {L::HelloSent, I::HandShakeNewGame, A::NoteOurKind, L::HelloSent},
     {L::HelloSent, I::ColourSame, A::TakeColour, L::Playing},
     {L::HelloSent, I::ColourOther, A::TakeColour, L::Playing},
     {L::HelloSent, I::Garbage, A::RefuseGarbage, L::Off},
@@ -94,6 +136,7 @@ constexpr NetTransition kTable[] = {
     {L::Rejoining, I::ConnectFailed, A::AskRejoin, L::Rejoining},
     {L::Rejoining, I::Quit, A::TellAndClose, L::Off},
     {L::Restarting, I::Hello, A::ShowHello, L::Restarting},
+    {L::Restarting, I::HandShakeNewGame, A::NoteOurKind, L::Restarting},
     {L::Restarting, I::ColourSame, A::TakeColour, L::Playing},
     {L::Restarting, I::ColourOther, A::TakeColour, L::Playing},
     {L::Restarting, I::Garbage, A::RefuseGarbage, L::Off},
@@ -106,7 +149,8 @@ constexpr NetTransition kTable[] = {
     {L::Restarting, I::Lost, A::AskJoinAgain, L::Connecting},
     {L::Restarting, I::Quit, A::TellAndClose, L::Off},
     {L::Playing, I::Hello, A::RestartClient, L::Restarting},
-    {L::Playing, I::ColourSame, A::Ignore, L::Playing},  // a repeat of the settled colour
+    {L::Playing, I::HandShakeNewGame, A::Ignore, L::Playing},
+    {L::Playing, I::ColourSame, A::ColourInGame, L::Playing},
     {L::Playing, I::ColourOther, A::RefuseColour, L::Off},
     {L::Playing, I::Garbage, A::RefuseGarbage, L::Off},
     {L::Playing, I::Move, A::PlayMove, L::Playing},
@@ -122,13 +166,14 @@ constexpr NetTransition kTable[] = {
 
 bool IsGameLink(NetLink link)
 {
-    return link == L::Hosting || link == L::PeerAway || link == L::Returned || link == L::Playing ||
-           link == L::Rejoining || link == L::Restarting;
+    return link == L::Hosting || link == L::PeerAway || link == L::Returned || link == L::ReturnedPlain ||
+           link == L::ReturnedGreeted || link == L::Playing || link == L::Rejoining || link == L::Restarting;
 }
 
 bool OwesHandShake(NetLink link)
 {
-    return link == L::Greeted || link == L::Joining || link == L::HelloSent || link == L::Restarting;
+    return link == L::Greeted || link == L::Joining || link == L::HelloSent || link == L::Restarting ||
+           link == L::Returned || link == L::ReturnedPlain || link == L::ReturnedGreeted;
 }
 
 const NetTransition* FindTransition(NetLink from, NetInput input)
@@ -160,6 +205,8 @@ const char* LinkName(NetLink link)
     case L::Hosting: return "Hosting";
     case L::PeerAway: return "PeerAway";
     case L::Returned: return "Returned";
+    case L::ReturnedPlain: return "ReturnedPlain";
+    case L::ReturnedGreeted: return "ReturnedGreeted";
     case L::Connecting: return "Connecting";
     case L::Joining: return "Joining";
     case L::HelloSent: return "HelloSent";
@@ -186,8 +233,10 @@ const char* InputName(NetInput input)
     case I::Lost: return "Lost";
     case I::Garbage: return "Garbage";
     case I::HelloDue: return "HelloDue";
+    case I::GreetDue: return "GreetDue";
     case I::Silence: return "Silence";
     case I::Hello: return "Hello";
+    case I::HandShakeNewGame: return "HandShakeNewGame";
     case I::ColourSame: return "ColourSame";
     case I::ColourOther: return "ColourOther";
     case I::Move: return "Move";

@@ -29,6 +29,10 @@ enum class NetLink
     PeerAway,    // game: the peer's connection was lost; listening for its address
     Returned,    // game: a connection from the peer's address came back; it must begin with
                  // the game's number (or a hello), else it costs only itself
+    ReturnedPlain,  // game with a plain peer: a connection from its address came back; its
+                    // first package shows the peer back, a hello a program started again
+    ReturnedGreeted,  // game: the connection that came back stayed silent and was greeted (a
+                      // client started again waits for the hello); its hello is owed
     // client
     Connecting,  // connecting for a new game
     Joining,     // connected; the server's hello is owed (or this side's goes first)
@@ -42,7 +46,8 @@ enum class NetLink
 
 // A network game is on (the controller's m_bNetGame) in these states.
 bool IsGameLink(NetLink link);
-// The hand-shake of the current connection is still owed: its silence is timed.
+// The current connection has still to show whose it is (its hand-shake is owed, or it came
+// back from the peer's address): its silence is timed.
 bool OwesHandShake(NetLink link);
 const char* LinkName(NetLink link);
 
@@ -63,9 +68,11 @@ enum class NetInput
     Lost,           // the connection failed, ended or was reset
     Garbage,        // the peer sent bytes that are no package
     HelloDue,       // client: the server said nothing for a moment after the connect
+    GreetDue,       // server: a connection that came back said nothing for a moment
     Silence,        // the hand-shake was not completed in time
     // the packages
     Hello,
+    HandShakeNewGame,  // the new game that a program of this kind sends within its hand-shake
     ColourSame,     // a colour package that leaves this side's colour as it is
     ColourOther,    // a colour package that would change it
     Move,
@@ -86,11 +93,17 @@ enum class NetAction
     CloseAll,       // everything is closed, nothing is told
     ReleaseAll,     // everything is closed; nothing is told, not even the window
     Greet,          // server: the hello on the new connection
-    Resume,         // server: the peer is back; what it may not have read goes again (a peer
-                    // that keeps to the plain protocol sends no number: it is trusted at once)
+    Resume,         // server: a connection from the peer's address; what the peer may not have
+                    // read goes again once it is known to be the peer (a plain peer: once it
+                    // has sent its first package)
+    PeerBack,       // server: the first package of a plain peer that came back: play goes on
+    GreetReturned,  // server: the hello on a silent connection that came back
+    NoteOurKind,    // the peer's program numbers its games (its hand-shake's new game)
     TellTurnedAway, // server: a notice that leaves the game as it is
     SettleServer,   // server: the hello is shown, the game is on, the colour answers it
-    RestartServer,  // server: the peer was started again: a new game, greeted, the colour
+    RestartServer,  // server: the peer was started again: a new game, greeted (a program of
+                    // this kind), the colour
+    HelloInGame,    // server: a plain peer's answer to this side's hello, or as RestartServer
     Joined,         // client: two players; the hello is awaited
     AnswerHello,    // client: the hello is shown and answered with this side's
     SendOwnHello,   // client: this side's hello goes first
@@ -98,6 +111,7 @@ enum class NetAction
     TakeColour,     // client: the colour of the hand-shake is taken
     RestartClient,  // client: the server was started again: a new game, the hello answered
     Resend,         // client: back in the game; what the peer may not have read goes again
+    ColourInGame,   // client: a plain server's answer to this side's hello, or a repeat
     RefuseColour,   // the refusal road: the closing package, everything closed, a message
     RefuseGarbage,  // everything closed, a message
     PlayMove,

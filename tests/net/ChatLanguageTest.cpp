@@ -146,9 +146,11 @@ TEST(ChatLanguage, ARawPeersUtf8AndWindows1252BytesShowAsMeant)
         RawPeer peer;
         // The peer's nickname in UTF-8.
         ASSERT_TRUE(HandShake(role, program, peer, "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xB7" + kTail));  // Νίκη
-        ASSERT_FALSE(peer.m_got.empty());
-        EXPECT_EQ(peer.m_got[0].nType, PKG_HELLO);
-        EXPECT_EQ(peer.m_got[0].strText, kBoris + kTail);  // UTF-8 on the wire
+        // The program's hello (a client's after the hand-shake's new game), in UTF-8 on the wire.
+        const size_t nHello = role == Role::Client ? 1 : 0;
+        ASSERT_GT(peer.m_got.size(), nHello);
+        EXPECT_EQ(peer.m_got[nHello].nType, PKG_HELLO);
+        EXPECT_EQ(peer.m_got[nHello].strText, kBoris + kTail);
         ASSERT_FALSE(program.m_chat.empty());
         EXPECT_EQ(program.m_chat[0], "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xB7" + kTail);
 

@@ -5,6 +5,7 @@
 // vanishes is noticed when it happens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -19,6 +20,8 @@ namespace {
 
 const char* const kPeerHello = "Peer : Connected! Start to play...";
 const std::string kShown = "\xEF\xBF\xBD";  // U+FFFD, what a control character shows as
+// The new game that a program of this kind sends within its hand-shake: zeros in the move bytes.
+const std::vector<uint8_t> kHandShakeNewGame{0x00, PKG_NEWGAME, 0x00, 0x00, 0x00, 0x00};
 
 enum class Role
 {
@@ -92,15 +95,29 @@ struct HostileGame
         return Poll([&] { return peer.m_nAccepted == 1 || peer.AcceptWaiting(); });
     }
 
-    // The rest of the hand-shake, with the peer's hello text.
-    bool HandShake(const std::string& strHello = kPeerHello)
+    // The rest of the hand-shake, with the peer's hello text. A peer of the program's own
+    // kind sends the hand-shake's new game before its hello (as client) or its colour (as
+    // server); a plain one does not.
+    bool HandShake(const std::string& strHello = kPeerHello, bool bOurKind = false)
     {
-        if (!Open() || !peer.Send(WireBytes(PKG_HELLO, strHello)))
+        if (!Open())
             return false;
-        if (role == Role::Server)
-            return Poll([&] { return peer.Got(PKG_COLOR) && program.m_bNetGame; });
-        return Poll([&] { return peer.Got(PKG_HELLO); }) && peer.Send(WireBytes(PKG_COLOR, "WHITE")) &&
+        if (role == Role::Server) {
+            if (bOurKind && !peer.Send(kHandShakeNewGame))
+                return false;
+            return peer.Send(WireBytes(PKG_HELLO, strHello)) &&
+                   Poll([&] { return peer.Got(PKG_COLOR) && program.m_bNetGame; });
+        }
+        return peer.Send(WireBytes(PKG_HELLO, strHello)) && Poll([&] { return peer.Got(PKG_HELLO); }) &&
+               (!bOurKind || peer.Send(kHandShakeNewGame)) && peer.Send(WireBytes(PKG_COLOR, "WHITE")) &&
                Poll([&] { return !program.m_views.empty(); });
+    }
+    bool HandShakeOfOurKind() { return HandShake(kPeerHello, true); }
+
+    // What a plain peer answers to the program's hello: a client its hello, a server its colour.
+    bool AnswerHello()
+    {
+        return peer.Send(role == Role::Server ? WireBytes(PKG_HELLO, kPeerHello) : WireBytes(PKG_COLOR, "WHITE"));
     }
 
     // White's C3 - D4 from the peer, played on the program's board.
@@ -282,8 +299,9 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
                    // game's number, unless a is "without a number"
         NewGame,   // the program's New Game
         PeerNewGame,  // the peer's new-game package (without a number: a plain program)
-        Mark,      // the peer's game number a ("1")
+        Mark,      // the peer's game number a ("1"), 32 bits
         OldMove,   // the peer's move a - b of the game replaced, then its answer to the new game (1)
+        Answer,    // a plain peer's answer to the program's hello: its hello (client), its colour (server)
     };
     struct Step
     {
@@ -295,7 +313,8 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
     {
         const char* pszName;
         std::vector<Role> roles;
-        bool bHandShake;  // the hand-shake first: the program plays black, the peer white
+        bool bHandShake;  // the hand-shake first: the program plays black, the peer white; the peer
+                          // is of the program's kind when it sends numbers, else a plain program
         std::vector<Step> steps;
         bool bOpen;          // a network game at the end
         int nLines;          // move-list lines at the end
@@ -343,22 +362,34 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
          {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::NewGame}, {Do::OldMove, "D4", "F6"},
           {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "G5"}},
          true, 2, 1, nullptr},
-        {"a move of the game replaced that comes after the wait for the number does not fit and is dropped", both,
-         true,
+        {"a move of the game replaced that comes before the peer's answer is dropped", both, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::NewGame}, {Do::PeerMove, "D4", "F6"},
           {Do::Mark, "1"}, {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}},
          true, 2, 1, nullptr},
-        {"a plain program's move after the program's new game counts once it has waited", both, true,
+        {"a plain program's move after the program's new game counts when none of its moves could be on the way",
+         both, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::NewGame}, {Do::PeerMove, "E3", "F4"}, {Do::OwnMove, "F6", "G5"}}, true,
          2, 1, nullptr},
-        {"a number that comes after a move was taken for a plain program's begins the game once more", both,
+        {"a game number more than one game ahead", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::NewGame}, {Do::Mark, "1"}, {Do::Mark, "3"}, {Do::PeerMove, "C3", "D4"}},
+         false, 0, 1, "game number"},
+        {"a game number that wraps round to before the first game", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::Mark, "4294967295"}}, false, 1, 1, "game number"},
+        {"a game number that goes back", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::NewGame}, {Do::Mark, "1"}, {Do::Mark, "0"}, {Do::PeerMove, "C3", "D4"}},
+         false, 0, 1, "game number"},
+        {"the next game's number is taken", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::Mark, "1"}, {Do::PeerNewGame},
+          {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}},
+         true, 2, 1, nullptr},
+        {"a plain program's new game while the program's move is on the way: begun once more from here", both,
          true,
-         {{Do::PeerMove, "C3", "D4"}, {Do::NewGame}, {Do::PeerMove, "E3", "F4"}, {Do::Mark, "1"}, {Do::Mark, "2"},
-          {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::PeerMove, "D4", "F6"}},
-         true, 3, 1, nullptr},
-        {"a plain program's new game", both, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::PeerNewGame}, {Do::PeerMove, "C3", "D4"},
-          {Do::OwnMove, "F6", "E5"}},
+          {Do::Answer}, {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}},
+         true, 2, 1, nullptr},
+        {"a plain program's move that crosses the program's new game is dropped until its answer", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::NewGame}, {Do::PeerMove, "G3", "F4"},
+          {Do::Answer}, {Do::PeerMove, "G3", "F4"}, {Do::OwnMove, "F6", "E5"}},
          true, 2, 1, nullptr},
         {"a new game the program has begun already is not begun twice", both, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::NewGame}, {Do::Mark, "1"}, {Do::PeerNewGame}, {Do::PeerMove, "C3", "D4"},
@@ -389,8 +420,11 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
             SCOPED_TRACE(std::string(c.pszName) + ", " + RoleName(role));
             HostileGame g(role);
             NetTestHost& p = g.program;
-            p.m_Net.SetMarkWait(std::chrono::milliseconds(100));
-            ASSERT_TRUE(c.bHandShake ? g.HandShake() : g.Open());
+            const bool bOurKind = std::any_of(c.steps.begin(), c.steps.end(), [](const Step& s) {
+                return s.what == Do::Mark || s.what == Do::OldMove ||
+                       (s.what == Do::Back && std::string(s.a) != "without a number");
+            });
+            ASSERT_TRUE(c.bHandShake ? g.HandShake(kPeerHello, bOurKind) : g.Open());
             // Whatever the step changes, or a short while when it changes nothing.
             auto settle = [&] {
                 const auto before = std::make_tuple(p.Lines(), p.m_messages.size(), p.m_views.size(),
@@ -440,8 +474,15 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
                     ASSERT_TRUE(g.peer.Send(WireBytes(PKG_NEWGAME)));
                     settle();
                     break;
-                case Do::Mark:
-                    ASSERT_TRUE(g.peer.Send(WireBytes(PKG_GAME, "", {uint8_t(std::atoi(step.a)), 0, 0, 0})));
+                case Do::Mark: {
+                    const uint32_t n = uint32_t(std::strtoul(step.a, nullptr, 10));
+                    ASSERT_TRUE(g.peer.Send(
+                        WireBytes(PKG_GAME, "", {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)})));
+                    settle();
+                    break;
+                }
+                case Do::Answer:
+                    ASSERT_TRUE(g.AnswerHello());
                     settle();
                     break;
                 case Do::OldMove: {
@@ -486,8 +527,11 @@ TEST(HostilePeer, ReceivedTextsShowAsOneWholeLineEach)
         SCOPED_TRACE(RoleName(role));
         HostileGame g(role);
         ASSERT_TRUE(g.HandShake(std::string("Pe\0er\r\n", 7) + " : Connected! Start to play..."));
-        // What this program sends stays as it was.
-        const std::vector<uint8_t> hello = WireBytes(PKG_HELLO, "Prog : Connected! Start to play...");
+        // What this program sends stays as it was (a client's hello comes after the hand-shake's
+        // new game).
+        std::vector<uint8_t> hello = WireBytes(PKG_HELLO, "Prog : Connected! Start to play...");
+        if (role == Role::Client)
+            hello.insert(hello.begin(), kHandShakeNewGame.begin(), kHandShakeNewGame.end());
         ASSERT_GE(g.peer.m_raw.size(), hello.size());
         EXPECT_EQ(std::vector<uint8_t>(g.peer.m_raw.begin(), g.peer.m_raw.begin() + std::ptrdiff_t(hello.size())),
                   hello);
@@ -513,7 +557,7 @@ TEST(HostilePeer, ReceivedTextsShowAsOneWholeLineEach)
 
 // ---- The bytes on the wire ---------------------------------------------------------------------
 
-TEST(HostilePeer, AnOrdinaryGameSendsTheBytesItAlwaysSent)
+TEST(HostilePeer, AnOrdinaryGameSendsTheBytesItAlwaysSentAndBeginsFromTheOpening)
 {
     for (Role role : {Role::Server, Role::Client}) {
         SCOPED_TRACE(RoleName(role));
@@ -532,10 +576,17 @@ TEST(HostilePeer, AnOrdinaryGameSendsTheBytesItAlwaysSent)
         p.m_Net.NotifyClose();
         ASSERT_TRUE(g.Poll([&] { return g.peer.m_bEnded; }));
 
-        std::vector<uint8_t> expected = WireBytes(PKG_HELLO, "Prog : Connected! Start to play...");
+        // The hand-shake's new game goes before the client's hello and before the server's
+        // colour: a plain peer begins from the opening on it.
+        std::vector<uint8_t> expected;
         auto add = [&](const std::vector<uint8_t>& b) { expected.insert(expected.end(), b.begin(), b.end()); };
-        if (role == Role::Server)
+        if (role == Role::Client)
+            add(kHandShakeNewGame);
+        add(WireBytes(PKG_HELLO, "Prog : Connected! Start to play..."));
+        if (role == Role::Server) {
+            add(kHandShakeNewGame);
             add(WireBytes(PKG_COLOR, "BLACK"));
+        }
         add(WireMove(5, 5, 4, 4));
         add(WireBytes(PKG_CHAT, "Prog : thanks"));
         add(WireMove(6, 6, 4, 4));
@@ -550,7 +601,7 @@ TEST(HostilePeer, ANewGameAddsOnlyItsNumber)
         SCOPED_TRACE(RoleName(role));
         HostileGame g(role);
         NetTestHost& p = g.program;
-        ASSERT_TRUE(g.HandShake());
+        ASSERT_TRUE(g.HandShakeOfOurKind());
         ASSERT_TRUE(g.Opening());
         const size_t nBefore = g.peer.m_raw.size();
         p.NewGame();
@@ -580,7 +631,7 @@ TEST(HostilePeer, OnlyThePeersAddressTakesTheServerOver)
 {
     HostileGame g(Role::Server);
     NetTestHost& server = g.program;
-    ASSERT_TRUE(g.HandShake());
+    ASSERT_TRUE(g.HandShakeOfOurKind());
     ASSERT_TRUE(g.Opening());
 
     // Another address: closed at once, told once, whatever it sends goes nowhere.
@@ -671,15 +722,18 @@ TEST(HostilePeer, AConnectionThatOwesItsHandShakeIsClosedWhenItsPeerStaysSilent)
         ASSERT_TRUE(Until(g.program, {&next}, [&] { return next.Got(PKG_HELLO); }));
         ASSERT_TRUE(next.Send(WireBytes(PKG_HELLO, kPeerHello)));
         ASSERT_TRUE(Until(g.program, {&next}, [&] { return g.program.m_bNetGame == 1; }));
-        // A peer of the game that comes back owes nothing and may stay silent.
+        // A connection that comes back from the peer's address and stays silent is greeted (a
+        // program started again waits for the hello); one that does not answer is closed, and
+        // the game waits for the peer.
+        g.program.m_Net.SetGreetReturned(100ms);
         next.Close();
         ASSERT_TRUE(g.Poll([&] { return !g.program.m_Net.HasConnection(); }));
-        ASSERT_TRUE(next.Connect(g.nPort, "127.0.0.3"));
-        ASSERT_TRUE(Until(g.program, {&next}, [&] { return g.program.m_Net.HasConnection(); }));
-        PollFor(g.program, g.program, 500);
-        next.Pump();
-        EXPECT_FALSE(next.m_bEnded);
+        RawPeer silent;
+        ASSERT_TRUE(silent.Connect(g.nPort, "127.0.0.3"));
+        ASSERT_TRUE(Until(g.program, {&silent}, [&] { return silent.Got(PKG_HELLO); }));
+        ASSERT_TRUE(Until(g.program, {&silent}, [&] { return silent.m_bEnded; }));
         EXPECT_EQ(g.program.m_bNetGame, 1);
+        EXPECT_EQ(g.program.m_Net.Link(), NetLink::PeerAway);
     }
     {
         SCOPED_TRACE("program is client");

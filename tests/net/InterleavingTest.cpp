@@ -262,7 +262,6 @@ std::unique_ptr<NetProgram> Interleaving::Build(bool bServer)
 {
     auto p = std::make_unique<NetProgram>(m_folder.Sub(bServer ? "server" : "client"), bServer ? "Server" : "Client");
     p->Net().SetHandShakeTimes(kHelloFirst, kHandShakeLimit);
-    p->Net().SetMarkWait(kMarkWait);
     p->m_fnAnswer = [this](NetProgram& who) { return Answer(who); };
     p->m_fnWhileModal = [this](NetProgram& who, const std::string& strWhat) { WhileModal(who, strWhat); };
     p->m_fnLinkChanged = [this, bServer](NetProgram&, NetLink link) {

@@ -81,7 +81,7 @@ TEST(LoopbackGame, HandShakeSettlesTheColours)
         EXPECT_EQ(g.server.m_views.back(), nServerColor == 0 ? "white" : "black");
         EXPECT_EQ(g.client.m_chat, (std::vector<std::string>{"Server : Connected! Start to play..."}));
         EXPECT_EQ(g.server.m_chat, (std::vector<std::string>{"Client : Connected! Start to play..."}));
-        EXPECT_EQ(g.client.m_nBeeps, 2);  // the hello and the colour
+        EXPECT_EQ(g.client.m_nBeeps, 3);  // the hello, the hand-shake's new game and the colour
         EXPECT_TRUE(g.server.m_messages.empty());
         EXPECT_TRUE(g.client.m_messages.empty());
     }

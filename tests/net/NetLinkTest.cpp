@@ -19,12 +19,13 @@ TEST(NetLink, EveryConnectedStateAnswersEveryInputOnceAndNoHandShakeWaitsForever
         EXPECT_TRUE(seen.insert({rows[i].from, rows[i].input}).second)
             << LinkName(rows[i].from) << " + " << InputName(rows[i].input) << " twice";
     }
-    const NetInput packages[] = {NetInput::Hello,   NetInput::ColourSame, NetInput::ColourOther,
-                                 NetInput::Move,    NetInput::NewGame,    NetInput::GameMark,
-                                 NetInput::Chat,    NetInput::Close,      NetInput::Lost,
-                                 NetInput::Garbage};
-    for (NetLink link : {NetLink::Greeted, NetLink::Hosting, NetLink::Returned, NetLink::Joining,
-                         NetLink::HelloSent, NetLink::Restarting, NetLink::Playing}) {
+    const NetInput packages[] = {NetInput::Hello,    NetInput::HandShakeNewGame, NetInput::ColourSame,
+                                 NetInput::ColourOther, NetInput::Move,         NetInput::NewGame,
+                                 NetInput::GameMark, NetInput::Chat,            NetInput::Close,
+                                 NetInput::Lost,     NetInput::Garbage};
+    for (NetLink link : {NetLink::Greeted, NetLink::Hosting, NetLink::Returned, NetLink::ReturnedPlain,
+                         NetLink::ReturnedGreeted, NetLink::Joining, NetLink::HelloSent, NetLink::Restarting,
+                         NetLink::Playing}) {
         for (NetInput input : packages)
             EXPECT_NE(FindTransition(link, input), nullptr) << LinkName(link) << " + " << InputName(input);
         if (OwesHandShake(link)) {
@@ -40,9 +41,11 @@ TEST(NetLink, EveryConnectedStateAnswersEveryInputOnceAndNoHandShakeWaitsForever
     }
 }
 
-const NetLink kStates[] = {NetLink::Off,        NetLink::Listening, NetLink::Greeted,   NetLink::Hosting,
-                           NetLink::PeerAway,   NetLink::Returned,  NetLink::Connecting, NetLink::Joining,
-                           NetLink::HelloSent,  NetLink::Rejoining, NetLink::Restarting, NetLink::Playing};
+const NetLink kStates[] = {NetLink::Off,        NetLink::Listening,     NetLink::Greeted,
+                           NetLink::Hosting,    NetLink::PeerAway,      NetLink::Returned,
+                           NetLink::ReturnedPlain, NetLink::ReturnedGreeted, NetLink::Connecting,
+                           NetLink::Joining,    NetLink::HelloSent,     NetLink::Rejoining,
+                           NetLink::Restarting, NetLink::Playing};
 
 TEST(NetLink, TheUsersCommandsAreAnsweredInEveryStateByTheTable)
 {
@@ -83,6 +86,44 @@ TEST(NetLink, WhoeverOwesTheServerItsHandShakeCostsOnlyItsOwnConnection)
         } else {
             EXPECT_TRUE(rows[i].to == NetLink::Greeted || rows[i].to == NetLink::Listening) << LinkName(rows[i].to);
         }
+    }
+}
+
+// A connection that comes back from the peer's address during a game is the peer, a program
+// started again (a new game with it), or costs only itself: the game goes on waiting. Only
+// the peer's own close ends the game, and a silent one is greeted, never waited for.
+TEST(NetLink, AConnectionThatCameBackIsThePeerOrCostsOnlyItself)
+{
+    size_t nRows = 0;
+    const NetTransition* rows = Transitions(nRows);
+    for (size_t i = 0; i < nRows; ++i) {
+        const NetLink from = rows[i].from;
+        if (from != NetLink::Returned && from != NetLink::ReturnedPlain && from != NetLink::ReturnedGreeted)
+            continue;
+        const NetInput input = rows[i].input;
+        if (input == NetInput::Quit)
+            continue;
+        SCOPED_TRACE(std::string(LinkName(from)) + " + " + InputName(input));
+        if (rows[i].to == NetLink::Off) {
+            EXPECT_TRUE(from == NetLink::ReturnedPlain && input == NetInput::Close);
+        } else {
+            EXPECT_TRUE(IsGameLink(rows[i].to)) << LinkName(rows[i].to);
+        }
+        if (input == NetInput::Hello) {
+            EXPECT_EQ(rows[i].to, NetLink::Hosting);
+        }
+    }
+    // The plain peer's first package is the peer back.
+    for (NetInput input : {NetInput::Move, NetInput::NewGame, NetInput::Chat}) {
+        const NetTransition* t = FindTransition(NetLink::ReturnedPlain, input);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->action, NetAction::PeerBack);
+        EXPECT_EQ(t->to, NetLink::Hosting);
+    }
+    for (NetLink link : {NetLink::Returned, NetLink::ReturnedPlain}) {
+        const NetTransition* t = FindTransition(link, NetInput::GreetDue);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->to, NetLink::ReturnedGreeted);
     }
 }
 
