@@ -475,6 +475,7 @@ void NetGame::BeginGameCount()
     // A hand-shake starts the count: its game is number 0 on both sides. The peer's own
     // hand-shake showed its kind.
     m_games.Begin(m_bOurKindSeen ? PeerKind::Ours : PeerKind::Plain);
+    m_bSentUnread = false;
     m_bOurKindSeen = false;
     m_pkgLastSent = CPkg();
 }
@@ -484,7 +485,10 @@ void NetGame::SendAll(const std::vector<PeerOut>& out)
     for (PeerOut what : out) {
         switch (what) {
         case PeerOut::Mark: Send(GameMarkPackage(m_games.Game())); break;
-        case PeerOut::NewGame: Send(TypedPackage(PKG_NEWGAME)); break;
+        case PeerOut::NewGame:
+            Send(TypedPackage(PKG_NEWGAME));
+            m_bSentUnread = true;
+            break;
         case PeerOut::Hello: SendText(PKG_HELLO, HelloText()); break;
         case PeerOut::LastMove:
             if (m_pkgLastSent.Data(0) >= 0)
@@ -547,7 +551,7 @@ void NetGame::PlainPeerBack(const NetEvent& event)
     case PKG_NEWGAME: {
         // Sent when its sending failed, perhaps long ago: one more new game from here makes
         // sure that both boards begin it.
-        const PeerGames::Answer answer = m_games.PeerNewGame(true, m_scene.m_nPlayerColor == 1);
+        const PeerGames::Answer answer = m_games.PeerNewGame(true);
         if (answer.bStartOver)
             StartOver();
         SendAll(answer.out);
@@ -592,6 +596,7 @@ void NetGame::MoveApplied(const CPkg& pkg)
 {
     m_pkgLastReceived = pkg;
     m_bPeerOnTurn = false;
+    m_bSentUnread = false;  // the peer answered what this side sent
     m_nQuietComebacks = 0;  // the peer plays: the comeback was worth it
     m_scene.Render();
     m_scene.m_bWaitOpponent = 0;
@@ -600,15 +605,15 @@ void NetGame::MoveApplied(const CPkg& pkg)
 
 void NetGame::OnPeersNewGame()
 {
-    const PeerGames::Answer answer = m_games.PeerNewGame(OwnMoveOnTheWay(), m_scene.m_nPlayerColor == 1);
+    const PeerGames::Answer answer = m_games.PeerNewGame(SentMayBeUnread());
     if (answer.bStartOver)
         StartOver();
     SendAll(answer.out);
 }
 
-bool NetGame::OwnMoveOnTheWay() const
+bool NetGame::SentMayBeUnread() const
 {
-    return m_bPeerOnTurn && m_pkgLastSent.Data(0) >= 0;
+    return m_bSentUnread;
 }
 
 void NetGame::StartOver()
@@ -702,6 +707,7 @@ void NetGame::SendMove(int nFromX, int nFromY, int nToX, int nToY)
     pkg.m_byData[3] = uint8_t(nToY);
     m_pkgLastSent = pkg;
     m_bPeerOnTurn = true;
+    m_bSentUnread = true;
     Send(pkg);
 }
 

@@ -189,7 +189,7 @@ private:
     // False when the move was refused (everything is closed then).
     bool OnMove(const CPkg& pkg);
     void OnPeersNewGame();
-    bool OwnMoveOnTheWay() const;
+    bool SentMayBeUnread() const;
     // False when the number was refused (everything is closed then).
     bool OnGameMark(const CPkg& pkg);
     void MoveApplied(const CPkg& pkg);
@@ -229,5 +229,6 @@ private:
     bool m_bOurKindSeen = false;   // the current connection brought the hand-shake's new game
     CPkg m_pkgLastSent;            // this side's last move in this game (no move when none)
     bool m_bPeerOnTurn = false;    // the peer may move now (or has a move on the way)
+    bool m_bSentUnread = false;    // a move or a new game went out since the peer's last move
     std::chrono::milliseconds m_greetReturned = kGreetReturned;
 };

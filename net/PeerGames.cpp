@@ -38,7 +38,7 @@ void PeerGames::NotDelivered()
         m_nHellosOwed = 1;
 }
 
-PeerGames::Answer PeerGames::PeerNewGame(bool bOwnMoveOnTheWay, bool bPeerMovesFirst)
+PeerGames::Answer PeerGames::PeerNewGame(bool bUnread)
 {
     Answer answer;
     if (m_kind == PeerKind::Ours) {
@@ -55,10 +55,10 @@ PeerGames::Answer PeerGames::PeerNewGame(bool bOwnMoveOnTheWay, bool bPeerMovesF
     if (m_nHellosOwed > 0)
         return answer;
     answer.bStartOver = true;
-    // This side's last move may reach the peer's new board after its new game: one more new
-    // game from here sweeps it away.
-    if (bOwnMoveOnTheWay)
-        answer.out = OwnNewGame(bPeerMovesFirst);
+    // This side's last move or new game may reach the peer's new board after its new game,
+    // where the peer may answer it: one more new game from here sweeps both away.
+    if (bUnread)
+        answer.out = OwnNewGame(true);
     return answer;
 }
 

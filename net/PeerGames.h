@@ -13,9 +13,10 @@
 // answers nothing. So when this side begins a new game while the plain peer may have a move
 // on the way, a hello follows the new game, which such a program always answers (a client
 // with its hello, a server with its colour): whatever the peer sends before that answer was
-// sent before it read the new game and belongs to the game replaced. When the plain peer's
-// new game comes while this side's last move may still be unread there, this side begins
-// once more, so the move that reaches the peer's new board is swept away by it.
+// sent before it read the new game and belongs to the game replaced. (A new game and the
+// hello sent with it arrive together and are read one after the other.) When the plain
+// peer's new game comes while something of this side may still be unread there, this side
+// begins once more, with a hello, so what reaches the peer's new board is swept away.
 //
 // The class decides and says what goes out; the network game does it. It knows no sockets.
 #pragma once
@@ -61,14 +62,15 @@ public:
     // hello, when the peer is back.
     void NotDelivered();
 
-    // The peer's new game. bOwnMoveOnTheWay: this side's last move may not have been read
-    // by the peer; bPeerMovesFirst: the peer plays white.
+    // The peer's new game. bUnread: this side has sent a move or a new game since the peer
+    // last showed it had read everything (by a move of its own), so it may have crossed the
+    // peer's new game.
     struct Answer
     {
         bool bStartOver = false;    // the board begins the new game
         std::vector<PeerOut> out;   // then this goes out
     };
-    Answer PeerNewGame(bool bOwnMoveOnTheWay, bool bPeerMovesFirst);
+    Answer PeerNewGame(bool bUnread);
 
     // The peer's game number. False, with the reason, for a number no program of this kind
     // sends: the peer's game going back, or more than one game ahead of this side's (except
