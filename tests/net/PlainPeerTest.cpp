@@ -1,0 +1,592 @@
+// The program's network game against a peer that keeps to the plain packages alone
+// (PlainPeer: hello, colour, move, new game, chat, close; never a game number), in both
+// roles over 127.0.0.1: it comes back after a lost connection, it is started again, a New
+// Game of ours crosses its reply or its move, the hand-shake begins a new game on its
+// board as on ours. And a peer of our own kind whose game numbers leave the current game
+// and the next one is refused.
+//
+// After every settling point (both sides have read and handled everything there is) the
+// game is whole: both boards and move lists equal, the colours opposite and exactly one
+// side may move (ours by its clicks, the plain peer by its own), the one whose turn the
+// move list says it is.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "NetTestHost.h"
+#include "PlainPeer.h"
+#include "RawPeer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+enum class Role
+{
+    Server,  // our program is the server; the plain peer connects to it
+    Client,  // our program is the client; the plain peer is its server
+};
+
+std::string RoleName(const testing::TestParamInfo<Role>& info)
+{
+    return info.param == Role::Server ? "ProgramIsServer" : "ProgramIsClient";
+}
+
+// How long the server lets a connection that came back from its peer's address stay
+// silent before it greets it (a client started again waits for the hello).
+template <class Net>
+void ShortenGreet(Net& net, std::chrono::milliseconds wait)
+{
+    if constexpr (requires { net.SetGreetReturned(wait); })
+        net.SetGreetReturned(wait);
+}
+
+bool Readable(int fd)
+{
+    if (fd < 0)
+        return false;
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && p.revents != 0;
+}
+
+// The connection's socket is replaced under its owner by a fresh one: the connection is
+// reset (what arrived and was not read is lost) and its owner finds a socket that is no
+// connection any more when it next reads or writes.
+void ResetUnderneath(int fd)
+{
+    ASSERT_GE(fd, 0);
+    const linger reset{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    const int nFresh = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ASSERT_GE(nFresh, 0);
+    ::dup2(nFresh, fd);
+    ::close(nFresh);
+}
+
+void ShutDown(int fd)
+{
+    ASSERT_GE(fd, 0);
+    ::shutdown(fd, SHUT_RDWR);
+}
+
+// The connection of our program's game (not its listener); -1 when none stands.
+int OurConnectionFd(NetTestHost& h)
+{
+    const std::vector<int> fds = h.m_Net.Session().Fds();
+    const size_t nListener = h.m_Net.IsListening() ? 1 : 0;
+    return fds.size() > nListener ? fds.back() : -1;
+}
+
+// The position as eight rows, the eighth first: w b for men, W B for kings.
+std::string Diagram(const std::vector<FigureAt>& figures)
+{
+    std::string rows(8 * 9, '.');
+    for (int y = 0; y < 8; ++y)
+        rows[size_t(y * 9 + 8)] = '\n';
+    for (const FigureAt& f : figures) {
+        if (f.nX >= 0 && f.nX < 8 && f.nY >= 0 && f.nY < 8)
+            rows[size_t((7 - f.nY) * 9 + f.nX)] = (f.nColor == 0 ? "wW" : "bB")[f.nType == 2 ? 1 : 0];
+    }
+    return "\n" + rows;
+}
+
+std::vector<std::string> LinesOf(const NetTestHost& h)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < h.Lines(); ++i)
+        lines.push_back(h.Line(i));
+    return lines;
+}
+
+bool SaysRefused(const std::vector<std::string>& messages)
+{
+    for (const std::string& m : messages) {
+        if (m.find("refused") != std::string::npos || m.find("protocol") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Our program and a plain peer. nOurColour is ours as server; as client ours takes the
+// other colour of the plain server's.
+struct Match
+{
+    Role role;
+    std::unique_ptr<NetTestHost> ours;
+    std::unique_ptr<PlainPeer> plain;
+    uint16_t nPort = 0;
+
+    Match(Role r, int nOurColour)
+        : role(r),
+          ours(std::make_unique<NetTestHost>(r == Role::Server ? nOurColour : 0, "Prog")),
+          plain(std::make_unique<PlainPeer>(r == Role::Server ? 0 : 1 - nOurColour, "Plain"))
+    {
+    }
+
+    void PollOnce()
+    {
+        if (ours)
+            ours->m_Net.Poll();
+        if (plain)
+            plain->Poll();
+    }
+
+    // Polls both until cond holds; the deadline is a safety net only.
+    bool Until(const std::function<bool()>& cond, int nMs = 10000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
+        for (;;) {
+            PollOnce();
+            if (cond())
+                return true;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            ::poll(nullptr, 0, 1);
+        }
+    }
+
+    // Nothing left to read, write or complete on either side.
+    bool Quiet() const
+    {
+        const NetLink link = ours->m_Net.Link();
+        if (OwesHandShake(link) || link == NetLink::Connecting || link == NetLink::Rejoining ||
+            ours->m_Net.HoldsEvents())
+            return false;
+        for (int fd : ours->m_Net.Session().Fds()) {
+            if (Readable(fd))
+                return false;
+        }
+        return plain->Idle();
+    }
+
+    // Until both are quiet (a few polls in a row); false when they never are, or when
+    // fnGiveUp says there is no point in waiting.
+    bool Settle(const std::function<bool()>& fnGiveUp = nullptr)
+    {
+        int nQuiet = 0;
+        return Until([&] {
+                   nQuiet = Quiet() ? nQuiet + 1 : 0;
+                   return nQuiet >= 3 || (fnGiveUp && fnGiveUp());
+               }, 20000) &&
+               nQuiet >= 3;
+    }
+
+    // Listening and connecting.
+    void Open()
+    {
+        if (role == Role::Server) {
+            ASSERT_TRUE(ours->m_Net.StartServer("127.0.0.1", 0));
+            nPort = ours->m_Net.Session().ListenPort();
+            plain->Join(nPort);
+        } else {
+            nPort = plain->Serve(0);
+            ASSERT_NE(nPort, 0);
+            ours->m_Net.StartClient("127.0.0.1", nPort);
+        }
+    }
+
+    // The whole hand-shake, until both are in the game with their colours.
+    void HandShake()
+    {
+        Open();
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        ASSERT_TRUE(Until([&] { return ColoursSettled(); })) << "the hand-shake did not complete";
+        ASSERT_TRUE(Settle());
+    }
+
+    bool ColoursSettled() const
+    {
+        const bool bClientHasColour = role == Role::Server ? !plain->m_views.empty() : !ours->m_views.empty();
+        return ours->m_bNetGame && plain->IsNetGame() && bClientHasColour;
+    }
+
+    bool OursMayMove() { return ours->m_bNetGame && !ours->LegalMoves().empty(); }
+
+    // Both boards and move lists equal, the colours opposite, exactly one side may move and
+    // it is the side whose turn the move list says it is.
+    void ExpectOneGame(const std::string& strWhere)
+    {
+        SCOPED_TRACE(strWhere);
+        EXPECT_EQ(Diagram(ours->Figures()), Diagram(plain->Figures())) << "the boards differ";
+        EXPECT_EQ(LinesOf(*ours), plain->Lines());
+        EXPECT_NE(ours->m_nPlayerColor, plain->Colour());
+        const bool bOurs = OursMayMove();
+        const bool bPlain = plain->MayMove();
+        ASSERT_NE(bOurs, bPlain) << (bOurs ? "both sides may move" : "neither side may move");
+        const int nMover = bOurs ? ours->m_nPlayerColor : plain->Colour();
+        EXPECT_EQ(nMover, ours->Lines() % 2) << "a side moves out of turn";
+    }
+
+    // The side to move plays its first legal move, nPlies times; each is checked on both.
+    void PlayOn(int nPlies, const std::string& strWhere)
+    {
+        for (int i = 0; i < nPlies; ++i) {
+            const std::string strPly = strWhere + ", ply " + std::to_string(i + 1);
+            ExpectOneGame(strPly);
+            ASSERT_FALSE(testing::Test::HasFatalFailure());
+            const int nLines = ours->Lines();
+            if (OursMayMove()) {
+                const auto m = ours->LegalMoves().front();
+                ours->Click(m[0], m[1]);
+                ours->Click(m[2], m[3]);
+            } else {
+                ASSERT_TRUE(plain->Play(plain->LegalMoves().front())) << strPly;
+            }
+            ASSERT_TRUE(Until([&] {
+                return ours->Lines() == nLines + 1 && int(plain->Lines().size()) == nLines + 1;
+            })) << strPly << ": the move did not reach the other side";
+            ASSERT_TRUE(Settle());
+        }
+        ExpectOneGame(strWhere + ", at the end");
+    }
+
+    // What neither side may have shown: a refusal, a closed connection, a question.
+    void ExpectNoRefusal()
+    {
+        EXPECT_FALSE(SaysRefused(ours->m_messages)) << ours->m_messages.back();
+        EXPECT_TRUE(ours->m_asked.empty()) << ours->m_asked.front();
+        EXPECT_TRUE(plain->m_messages.empty()) << plain->m_messages.front();
+        EXPECT_TRUE(plain->m_asked.empty()) << plain->m_asked.front();
+        EXPECT_EQ(plain->m_nUnplayable, 0) << (plain->m_unplayable.empty() ? "" : plain->m_unplayable[0]);
+        EXPECT_EQ(ours->m_bNetGame, 1);
+        EXPECT_TRUE(plain->IsNetGame());
+        EXPECT_TRUE(plain->IsConnected());
+    }
+};
+
+class PlainPeerGame : public testing::TestWithParam<Role>
+{
+};
+
+// ---- 1. A plain peer comes back after a lost connection in the first game -------------------
+
+TEST_P(PlainPeerGame, ComesBackAfterALostConnectionInTheFirstGame)
+{
+    enum class Cut
+    {
+        PlainShutDown,       // the plain peer's end is shut down
+        PlainReset,          // the plain peer's connection is reset underneath it
+        OursShutDown,        // our end is shut down
+        PlainMovesIntoReset, // the plain client's move fails to send: it is its pending package
+        OurMoveUnread,       // our move reached the plain server's socket, which is reset unread
+    };
+    struct Case
+    {
+        const char* pszName;
+        Cut cut;
+        Role role;
+    };
+    const std::vector<Case> cases{
+        {"plain end shut down: the no-move package", Cut::PlainShutDown, Role::Server},
+        {"plain end reset: the no-move package", Cut::PlainReset, Role::Server},
+        {"our end shut down: the no-move package", Cut::OursShutDown, Role::Server},
+        {"plain move into a reset connection: the pending move", Cut::PlainMovesIntoReset, Role::Server},
+        {"our end shut down", Cut::OursShutDown, Role::Client},
+        {"plain end reset", Cut::PlainReset, Role::Client},
+        {"our move in flight, plain end reset unread", Cut::OurMoveUnread, Role::Client},
+    };
+    for (const Case& c : cases) {
+        if (c.role != GetParam())
+            continue;
+        SCOPED_TRACE(c.pszName);
+        // The plain peer plays white.
+        Match m(GetParam(), 1);
+        ASSERT_NO_FATAL_FAILURE(m.HandShake());
+        ASSERT_NO_FATAL_FAILURE(m.PlayOn(c.cut == Cut::OurMoveUnread ? 3 : 2, "before the cut"));
+        const int nConnections = m.plain->m_nConnections;
+        int nLines = m.ours->Lines();
+        switch (c.cut) {
+        case Cut::PlainShutDown:
+            ShutDown(m.plain->ConnectionFd());
+            break;
+        case Cut::PlainReset:
+            ResetUnderneath(m.plain->ConnectionFd());
+            break;
+        case Cut::OursShutDown:
+            ShutDown(OurConnectionFd(*m.ours));
+            break;
+        case Cut::PlainMovesIntoReset: {
+            ResetUnderneath(m.plain->ConnectionFd());
+            const auto move = m.plain->LegalMoves().front();
+            ASSERT_TRUE(m.plain->Play(move));
+            EXPECT_EQ(m.plain->m_nSendFailures, 1);
+            EXPECT_EQ(m.plain->m_pkgPending.nType, PKG_MOVE);
+            EXPECT_EQ(m.plain->m_pkgPending.data,
+                      (MoveBytes{uint8_t(move[0]), uint8_t(move[1]), uint8_t(move[2]), uint8_t(move[3])}));
+            ++nLines;
+            break;
+        }
+        case Cut::OurMoveUnread: {
+            const auto move = m.ours->LegalMoves().front();
+            m.ours->Click(move[0], move[1]);
+            m.ours->Click(move[2], move[3]);
+            ASSERT_EQ(m.ours->Lines(), nLines + 1);
+            // Arrived at the plain server, not read (only ours is polled).
+            const int fd = m.plain->ConnectionFd();
+            for (int i = 0; i < 10000 && !Readable(fd); ++i) {
+                m.ours->m_Net.Poll();
+                ::poll(nullptr, 0, 1);
+            }
+            ASSERT_TRUE(Readable(fd));
+            ResetUnderneath(fd);
+            ++nLines;
+            break;
+        }
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        // Back in the game, or a loop of connections.
+        const auto looping = [&] { return m.plain->m_nConnections > nConnections + 6; };
+        const bool bBack = m.Until([&] {
+            return (m.ours->m_bNetGame && m.ours->m_Net.HasConnection() && m.ours->m_strNotice.empty() &&
+                    m.plain->IsNetGame() && m.plain->IsConnected() && m.ours->Lines() == nLines &&
+                    int(m.plain->Lines().size()) == nLines) ||
+                   looping();
+        });
+        if (!bBack || looping() || !m.Settle(looping)) {
+            ADD_FAILURE() << "the game does not go on: " << m.plain->m_nConnections - nConnections
+                          << " connections since the cut, our side " << LinkName(m.ours->m_Net.Link())
+                          << ", our notice \"" << m.ours->m_strNotice << "\"";
+            continue;
+        }
+        EXPECT_LE(m.plain->m_nConnections, nConnections + 3) << "a loop of connections";
+        EXPECT_TRUE(m.ours->m_strNotice.empty()) << "the notice of the lost connection stays up";
+        EXPECT_EQ(m.ours->Lines(), nLines) << "the move in flight was not applied once";
+        m.ExpectNoRefusal();
+        ASSERT_NO_FATAL_FAILURE(m.PlayOn(3, "after the comeback"));
+        m.ExpectNoRefusal();
+    }
+}
+
+// ---- 2. A program started again in a game with moves -------------------------------------------
+
+TEST_P(PlainPeerGame, AProgramStartedAgainBeginsANewGameOnBothBoards)
+{
+    // Ours plays white.
+    Match m(GetParam(), 0);
+    ASSERT_NO_FATAL_FAILURE(m.HandShake());
+    ASSERT_NO_FATAL_FAILURE(m.PlayOn(3, "before the restart"));
+    if (GetParam() == Role::Server) {
+        // The plain client is killed and started again: it connects and waits for the hello.
+        ShortenGreet(m.ours->m_Net, 300ms);
+        m.plain.reset();
+        ASSERT_TRUE(m.Until([&] { return m.ours->m_strNotice == nettext::kConnectionLost; }));
+        m.plain = std::make_unique<PlainPeer>(1, "Plain");
+        m.plain->Join(m.nPort);
+        ASSERT_TRUE(m.Until([&] { return m.plain->IsConnected(); }));
+        // Greeted after a moment of silence (a couple of seconds at most; the deadline is
+        // only a safety net).
+        EXPECT_TRUE(m.Until([&] { return !m.plain->m_chat.empty(); }))
+            << "the silent connection of a program started again is never greeted";
+        EXPECT_EQ(m.plain->m_chat, (std::vector<std::string>{"Prog : Connected! Start to play..."}));
+        ASSERT_TRUE(m.Until([&] { return m.ColoursSettled(); }));
+        ASSERT_TRUE(m.Settle());
+        EXPECT_NE(std::find(m.ours->m_messages.begin(), m.ours->m_messages.end(), nettext::kPeerStartedAgain),
+                  m.ours->m_messages.end());
+    } else {
+        // Our client is killed and started again: the plain server listens again and greets
+        // nobody; our client says its hello after a moment of silence.
+        m.ours.reset();
+        ASSERT_TRUE(m.Until([&] { return m.plain->m_nReadFailures == 1; }));
+        m.ours = std::make_unique<NetTestHost>(0, "Prog");
+        m.ours->m_Net.StartClient("127.0.0.1", m.nPort);
+        ASSERT_TRUE(m.Until([&] { return m.ColoursSettled() && m.ours->m_Net.Link() == NetLink::Playing; }));
+        ASSERT_TRUE(m.Settle());
+        EXPECT_TRUE(m.ours->m_messages.empty()) << m.ours->m_messages.front();
+        EXPECT_EQ(m.ours->m_nPlayerColor, 0);
+    }
+    EXPECT_EQ(m.ours->Lines(), 0);
+    EXPECT_TRUE(m.plain->Lines().empty()) << "the plain peer's board goes on with the old game";
+    EXPECT_EQ(m.plain->m_nConnections, 1);
+    m.ExpectNoRefusal();
+    ASSERT_NO_FATAL_FAILURE(m.PlayOn(4, "after the restart"));
+}
+
+// ---- 3. and 4. Our New Game crosses what the plain peer sent ---------------------------------
+
+TEST_P(PlainPeerGame, OurNewGameCrossingTheReplyOfABlackPeerDropsTheReply)
+{
+    for (bool bKnown : {false, true}) {
+        SCOPED_TRACE(bKnown ? "the peer has shown that it sends no numbers" : "nothing known of the peer");
+        // Ours plays white.
+        Match m(GetParam(), 0);
+        ASSERT_NO_FATAL_FAILURE(m.HandShake());
+        if (bKnown) {
+            m.plain->NewGame();
+            ASSERT_TRUE(m.Settle());
+        }
+        m.ours->Play("C3", "D4");
+        ASSERT_TRUE(m.Until([&] { return m.plain->Lines().size() == 1; }));
+        ASSERT_TRUE(m.plain->Play("F6", "E5"));  // the reply is on its way ...
+        m.ours->NewGame();                       // ... when our New Game goes out
+        ASSERT_TRUE(m.Settle());
+        m.ExpectNoRefusal();
+        EXPECT_TRUE(m.ours->m_messages.empty()) << m.ours->m_messages.front();
+        EXPECT_EQ(m.plain->m_nConnections, 1) << "the connection was closed";
+        EXPECT_EQ(m.ours->Lines(), 0);
+        ASSERT_NO_FATAL_FAILURE(m.ExpectOneGame("after the crossing"));
+        ASSERT_NO_FATAL_FAILURE(m.PlayOn(4, "after the crossing"));
+    }
+}
+
+TEST_P(PlainPeerGame, OurNewGameCrossingAMoveLegalInBothGamesLeavesOneGame)
+{
+    for (bool bKnown : {false, true}) {
+        SCOPED_TRACE(bKnown ? "the peer has shown that it sends no numbers" : "nothing known of the peer");
+        // Ours plays black; the plain peer white.
+        Match m(GetParam(), 1);
+        ASSERT_NO_FATAL_FAILURE(m.HandShake());
+        if (bKnown) {
+            m.plain->NewGame();
+            ASSERT_TRUE(m.Settle());
+        }
+        ASSERT_TRUE(m.plain->Play("C3", "B4"));
+        ASSERT_TRUE(m.Until([&] { return m.ours->Lines() == 1; }));
+        m.ours->Play("F6", "G5");
+        ASSERT_TRUE(m.Until([&] { return m.plain->Lines().size() == 2; }));
+        // G3 - F4 is legal here and in a new game.
+        ASSERT_TRUE(m.plain->Play("G3", "F4"));
+        m.ours->NewGame();
+        ASSERT_TRUE(m.Settle());
+        m.ExpectNoRefusal();
+        EXPECT_EQ(m.plain->m_nConnections, 1) << "the connection was closed";
+        ASSERT_NO_FATAL_FAILURE(m.ExpectOneGame("after the crossing"));
+        ASSERT_NO_FATAL_FAILURE(m.PlayOn(4, "after the crossing"));
+        m.ExpectNoRefusal();
+    }
+}
+
+// ---- 5. The hand-shake begins a new game on both boards ----------------------------------------
+
+TEST_P(PlainPeerGame, TheHandShakeBeginsANewGameOnThePlainBoardToo)
+{
+    Match m(GetParam(), 0);
+    // Both played at their own boards before connecting.
+    ASSERT_TRUE(m.plain->Play("C3", "D4"));
+    ASSERT_TRUE(m.plain->Play("F6", "E5"));
+    m.ours->Play("A3", "B4");
+    ASSERT_EQ(m.plain->Lines().size(), 2u);
+    ASSERT_EQ(m.ours->Lines(), 1);
+    ASSERT_NO_FATAL_FAILURE(m.HandShake());
+    const PlainPeer fresh;
+    EXPECT_EQ(Diagram(m.plain->Figures()), Diagram(fresh.Figures())) << "the plain peer plays on from its old position";
+    EXPECT_TRUE(m.plain->Lines().empty());
+    EXPECT_EQ(m.ours->Lines(), 0);
+    m.ExpectNoRefusal();
+    ASSERT_NO_FATAL_FAILURE(m.PlayOn(3, "after the hand-shake"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Plain, PlainPeerGame, testing::Values(Role::Server, Role::Client), RoleName);
+
+// ---- 6. Game numbers from a peer of our own kind -----------------------------------------------
+
+class PlainGameNumbers : public testing::TestWithParam<Role>
+{
+};
+
+std::vector<uint8_t> Mark(uint32_t nGame)
+{
+    return WireBytes(PKG_GAME, "", {uint8_t(nGame), uint8_t(nGame >> 8), uint8_t(nGame >> 16), uint8_t(nGame >> 24)});
+}
+
+size_t CountOf(const RawPeer& peer, uint8_t nType)
+{
+    size_t n = 0;
+    for (const RawPkg& p : peer.m_got)
+        n += p.nType == nType ? 1 : 0;
+    return n;
+}
+
+TEST_P(PlainGameNumbers, OnlyTheCurrentGameAndTheNextAreTaken)
+{
+    struct Case
+    {
+        const char* pszName;
+        bool bOurNewGame;  // ours begins game 1 first, and the peer answers with 1
+        std::vector<std::vector<uint8_t>> packages;
+        bool bRefused;
+        uint32_t nGame;  // ours afterwards, when taken
+        int nLines;      // ours afterwards, when taken
+    };
+    const std::vector<Case> cases{
+        {"4294967295 at game 0", false, {Mark(0xFFFFFFFFu), WireBytes(PKG_NEWGAME)}, true, 0, 0},
+        {"back to 0 after our new game was answered", true, {Mark(0), WireMove(2, 2, 3, 3)}, true, 0, 0},
+        {"the next one at game 0", false, {WireMove(2, 2, 3, 3), Mark(1), WireBytes(PKG_NEWGAME)}, false, 1, 0},
+        {"the current one after our new game was answered", true, {WireMove(2, 2, 3, 3)}, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        // Ours plays black; the peer, of our own kind (a new game before its hello or its
+        // colour), white.
+        NetTestHost ours(GetParam() == Role::Server ? 1 : 0, "Prog");
+        RawPeer peer;
+        const auto until = [&](const std::function<bool()>& cond) {
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            for (;;) {
+                ours.m_Net.Poll();
+                peer.Pump();
+                if (cond())
+                    return true;
+                if (std::chrono::steady_clock::now() >= deadline)
+                    return false;
+                ::poll(nullptr, 0, 1);
+            }
+        };
+        const std::string strHello = std::string("Peer") + kHelloTail;
+        if (GetParam() == Role::Server) {
+            ASSERT_TRUE(ours.m_Net.StartServer("127.0.0.1", 0));
+            ASSERT_TRUE(peer.Connect(ours.m_Net.Session().ListenPort()));
+            ASSERT_TRUE(until([&] { return peer.Got(PKG_HELLO); }));
+            ASSERT_TRUE(peer.Send(WireBytes(PKG_NEWGAME)));
+            ASSERT_TRUE(peer.Send(WireBytes(PKG_HELLO, strHello)));
+            ASSERT_TRUE(until([&] { return peer.Got(PKG_COLOR) && ours.m_bNetGame; }));
+        } else {
+            const uint16_t nPort = peer.Listen();
+            ours.m_Net.StartClient("127.0.0.1", nPort);
+            ASSERT_TRUE(until([&] { return peer.m_nAccepted == 1 || peer.AcceptWaiting(); }));
+            ASSERT_TRUE(peer.Send(WireBytes(PKG_HELLO, strHello)));
+            ASSERT_TRUE(until([&] { return peer.Got(PKG_HELLO); }));
+            ASSERT_TRUE(peer.Send(WireBytes(PKG_NEWGAME)));
+            ASSERT_TRUE(peer.Send(WireBytes(PKG_COLOR, "WHITE")));
+            ASSERT_TRUE(until([&] { return ours.m_bNetGame && !ours.m_views.empty(); }));
+        }
+        if (c.bOurNewGame) {
+            const size_t nNewGames = CountOf(peer, PKG_NEWGAME);
+            ours.NewGame();
+            ASSERT_TRUE(until([&] { return CountOf(peer, PKG_NEWGAME) > nNewGames; }));
+            ASSERT_TRUE(peer.Send(Mark(1)));
+        }
+        for (const auto& bytes : c.packages)
+            ASSERT_TRUE(peer.Send(bytes));
+        if (c.bRefused) {
+            EXPECT_TRUE(until([&] { return !ours.m_messages.empty() && peer.m_bEnded; }))
+                << "taken without a word";
+            EXPECT_EQ(ours.m_bNetGame, 0);
+            EXPECT_FALSE(ours.m_Net.HasConnection());
+            continue;
+        }
+        EXPECT_TRUE(until([&] { return ours.m_Net.GameNumber() == c.nGame && ours.Lines() == c.nLines; }));
+        // Everything read and handled, then look again.
+        ASSERT_TRUE(until([&] {
+            for (int fd : ours.m_Net.Session().Fds()) {
+                if (Readable(fd))
+                    return false;
+            }
+            return !ours.m_Net.HoldsEvents();
+        }));
+        EXPECT_EQ(ours.m_Net.GameNumber(), c.nGame);
+        EXPECT_EQ(ours.Lines(), c.nLines);
+        EXPECT_TRUE(ours.m_messages.empty()) << ours.m_messages.front();
+        EXPECT_EQ(ours.m_bNetGame, 1);
+        EXPECT_FALSE(peer.m_bEnded);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plain, PlainGameNumbers, testing::Values(Role::Server, Role::Client), RoleName);
+
+} // namespace
