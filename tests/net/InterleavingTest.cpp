@@ -21,16 +21,27 @@
 //    cut, a stranger, a close, the other program started again, gone or not reading).
 // The programs' hand-shake times are shortened so that many games run in a second.
 //
+// Time is the test's own: both programs read one clock (TestClock) that a round of their
+// timers moves on by a millisecond, and nothing else does. Every wait of the programs (the
+// hello, the hand-shake's silence, a move's wait for its game's number) and of the test (a
+// busy board, a program not polled, a ply read, a settling point) counts rounds, and each
+// round first waits until what the sockets wrote has reached the other end. So a seed takes
+// the same path, with the same trace, on an idle machine and on one whose every core is
+// busy; real time only ends a run that hangs.
+//
 // A failure prints the seed and the events that led to it. KC_NET_SEED=<n> runs one seed,
 // KC_NET_SEEDS=<count> runs seeds 1 to count (KC_NET_FIRST_SEED=<n> moves the start), each
-// with KC_NET_EVENTS events (60 unless set).
+// with KC_NET_EVENTS events (60 unless set). KC_NET_TRACE=1 prints the events of a seed
+// that passes too (the times in them are the test clock's).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -41,8 +52,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "LoopbackDelivery.h"
 #include "NetProgram.h"
 #include "RawPeer.h"
+#include "TestClock.h"
 #include "net/RemoteMove.h"
 
 namespace {
@@ -50,13 +63,19 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Hand-shake times short enough for many games a second, long enough for loopback.
+// All times are the test clock's, moved on by one step a round.
+constexpr std::chrono::milliseconds kRoundStep{1};
+// Hand-shake times short enough for many games a second.
 constexpr std::chrono::milliseconds kHelloFirst{40};
 constexpr std::chrono::milliseconds kHandShakeLimit{400};
 // How long a move waits for the number of its game when the peer has sent none yet.
 constexpr std::chrono::milliseconds kMarkWait{300};
 // The longest a settling point may take before the programs count as never settling.
-constexpr int kSettleMs = 4000;
+constexpr std::chrono::milliseconds kSettleLimit{4000};
+// How long the play-on step waits for a ply to be read before the events go on.
+constexpr std::chrono::milliseconds kPlyWait{100};
+// Real time only against a hang: a settling point that has not settled after this long.
+constexpr std::chrono::seconds kHang{60};
 
 class ScratchFolder
 {
@@ -164,19 +183,17 @@ public:
     }
 
 private:
-    // The events come from one generator. The order in which the two timers fire, whose
-    // rounds depend on the sockets' timing, comes from another; each box and each question
-    // draws from a generator of its own. So one seed gives the same events however the
-    // rounds fall.
+    // The events come from one generator. The order in which the two timers fire in a round
+    // comes from another; each box and each question draws from a generator of its own. So
+    // one seed gives the same events however many rounds a wait takes.
     int Rnd(int n) { return int(m_random() % uint32_t(n)); }
     bool Chance(int nPercent) { return Rnd(100) < nPercent; }
     void MayAsk(bool bServer) { m_bMayAsk[bServer ? 0 : 1] = true; }
     void Log(std::string strWhat)
     {
         std::replace(strWhat.begin(), strWhat.end(), '\n', ' ');
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_start).count();
         std::ostringstream line;
-        line << "[" << ms << " ms] " << strWhat;
+        line << "[" << m_clock.Ms() << " ms] " << strWhat;
         m_trace.push_back(line.str());
     }
     NetProgram& Program(bool bServer) { return bServer ? *m_pServer : *m_pClient; }
@@ -190,9 +207,11 @@ private:
     void Restart(bool bServer, bool bKill);
 
     // ---- pumping ----
+    void Deliver();
     void PollOnce(NetProgram& p);
     void Round();
-    bool Quiet() const;
+    bool RoundsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+    bool Quiet();
     bool Settle();
     void WhileModal(NetProgram& p, const std::string& strWhat);
     bool Answer(NetProgram& p);
@@ -219,7 +238,7 @@ private:
     std::mt19937 m_random;
     std::mt19937 m_inner;  // which timer fires first in a round
     std::mt19937 m_later;  // choices added later, so that the seeds kept go on as they went
-    Clock::time_point m_start = Clock::now();
+    TestClock m_clock;     // read by both programs: made before them, gone after them
     std::vector<std::string> m_trace;
     ScratchFolder m_folder;
     std::unique_ptr<NetProgram> m_pServer, m_pClient;
@@ -231,12 +250,12 @@ private:
     int m_nQuestions = 0;  // questions asked so far
     int m_nModalOpen[2] = {0, 0};  // boxes open on the server, on the client
 
-    // A busy board or a program that is not polled, until a time.
+    // A busy board or a program that is not polled, until a time of the test clock.
     struct Hold
     {
         NetProgram* p = nullptr;
         bool bStall = false;
-        Clock::time_point until;
+        NetGame::Clock::time_point until;
     } m_hold;
     // A replay a program started again will begin once its hand-shake runs.
     struct Replay
@@ -260,7 +279,8 @@ private:
 
 std::unique_ptr<NetProgram> Interleaving::Build(bool bServer)
 {
-    auto p = std::make_unique<NetProgram>(m_folder.Sub(bServer ? "server" : "client"), bServer ? "Server" : "Client");
+    auto p = std::make_unique<NetProgram>(m_folder.Sub(bServer ? "server" : "client"), bServer ? "Server" : "Client",
+                                          m_clock.Reader());
     p->Net().SetHandShakeTimes(kHelloFirst, kHandShakeLimit);
     p->m_fnAnswer = [this](NetProgram& who) { return Answer(who); };
     p->m_fnWhileModal = [this](NetProgram& who, const std::string& strWhat) { WhileModal(who, strWhat); };
@@ -295,6 +315,7 @@ void Interleaving::Restart(bool bServer, bool bKill)
     Log(std::string(bKill ? "kill " : "close ") + (bServer ? "server" : "client") + " and start it again");
     if (bKill) {
         // The system closes the sockets of a dead process: what it had not read makes a reset.
+        Deliver();
         for (int fd : p->Net().Session().Fds()) {
             int nUnread = 0;
             ::ioctl(fd, FIONREAD, &nUnread);
@@ -332,10 +353,27 @@ void Interleaving::Restart(bool bServer, bool bKill)
 
 // ---- pumping ----------------------------------------------------------------------------------
 
+// What either program or the stranger wrote is there to read before anyone looks.
+void Interleaving::Deliver()
+{
+    std::vector<int> fds;
+    for (const NetProgram* p : {m_pServer.get(), m_pClient.get()}) {
+        if (p) {
+            const std::vector<int> own = p->Net().Session().Fds();
+            fds.insert(fds.end(), own.begin(), own.end());
+        }
+    }
+    if (m_bStrangerOpen)
+        fds.push_back(m_stranger.Fd());
+    if (!WaitDelivered(fds))
+        Log("bytes written over loopback did not arrive within seconds");
+}
+
 void Interleaving::PollOnce(NetProgram& p)
 {
+    Deliver();
     if (m_hold.p == &p) {
-        if (Clock::now() >= m_hold.until) {
+        if (m_clock.Now() >= m_hold.until) {
             p.Scene().m_Board.m_bReplaying = 0;
             m_hold = Hold();
         } else if (m_hold.bStall) {
@@ -357,6 +395,7 @@ void Interleaving::PollOnce(NetProgram& p)
 
 void Interleaving::Round()
 {
+    m_clock.Advance(kRoundStep);
     // Either program may go first; both are polled as their timers fire.
     NetProgram* first = m_pServer.get();
     NetProgram* second = m_pClient.get();
@@ -366,14 +405,28 @@ void Interleaving::Round()
         if (p)
             PollOnce(*p);
     }
-    if (m_bStrangerOpen)
+    if (m_bStrangerOpen) {
+        Deliver();
         m_stranger.Pump();
+    }
 }
 
-bool Interleaving::Quiet() const
+// Rounds until done() holds (true) or the test clock has moved on by limit (false).
+bool Interleaving::RoundsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    for (auto n = limit / kRoundStep; n > 0; --n) {
+        if (done())
+            return true;
+        Round();
+    }
+    return done();
+}
+
+bool Interleaving::Quiet()
 {
     if (m_hold.p)
         return false;
+    Deliver();
     for (const NetProgram* p : {m_pServer.get(), m_pClient.get()}) {
         const NetLink link = p->Net().Link();
         if (OwesHandShake(link) || link == NetLink::Connecting || link == NetLink::Rejoining ||
@@ -387,19 +440,16 @@ bool Interleaving::Quiet() const
     return true;
 }
 
+// Rounds until three in a row find nothing to do, within kSettleLimit of the test clock.
 bool Interleaving::Settle()
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kSettleMs);
+    const auto hang = Clock::now() + kHang;
     int nQuiet = 0;
-    while (Clock::now() < deadline) {
+    for (auto n = kSettleLimit / kRoundStep; n > 0 && Clock::now() < hang; --n) {
         Round();
-        if (Quiet()) {
-            if (++nQuiet >= 3)
-                return true;
-        } else {
-            nQuiet = 0;
-        }
-        ::poll(nullptr, 0, 1);
+        nQuiet = Quiet() ? nQuiet + 1 : 0;
+        if (nQuiet >= 3)
+            return true;
     }
     return false;
 }
@@ -507,14 +557,8 @@ void Interleaving::PlayOn()
         const auto& m = moves[size_t(Rnd(int(moves.size())))];
         Log(std::string("  ") + Name(*mover) + " plays " + Sq(m[0], m[1]) + "-" + Sq(m[2], m[3]));
         mover->Play(m);
-        const auto deadline = Clock::now() + std::chrono::milliseconds(100);
-        while (other.Lines().size() == nLines) {
-            if (Clock::now() >= deadline)
-                return;  // not read: the events go on from here
-            Round();
-            if (other.Lines().size() == nLines)
-                ::poll(nullptr, 0, 1);
-        }
+        if (!RoundsUntil([&] { return other.Lines().size() != nLines; }, kPlyWait))
+            return;  // not read: the events go on from here
     }
 }
 
@@ -526,6 +570,7 @@ void Interleaving::PollEvent()
     Log("poll " + std::string(nWho == 0 ? "server" : nWho == 1 ? "client" : "both") + " " + std::to_string(nRounds) +
         "x");
     for (int i = 0; i < nRounds; ++i) {
+        m_clock.Advance(kRoundStep);
         if (nWho != 1)
             PollOnce(*m_pServer);
         if (nWho != 0)
@@ -547,6 +592,7 @@ void Interleaving::ChatEvent(NetProgram& p)
 
 void Interleaving::CutEvent(NetProgram& p, bool bReset)
 {
+    Deliver();
     const int fd = p.ConnectionFd();
     int nUnread = 0;
     if (fd >= 0)
@@ -616,7 +662,7 @@ void Interleaving::BusyEvent(NetProgram& p, bool bStall, int nMs)
     // Its peer may give up on a program that does not read (or takes no new game while its
     // board is busy); the program itself must not give up on a peer it does not read.
     MayAsk(&p != m_pServer.get());
-    m_hold.until = Clock::now() + std::chrono::milliseconds(nMs);
+    m_hold.until = m_clock.Now() + std::chrono::milliseconds(nMs);
     if (!bStall)
         p.Scene().m_Board.m_bReplaying = 1;
 }
@@ -707,7 +753,8 @@ std::string Interleaving::Run(int nEvents)
         const bool bSettled = Settle();
         Log("-- settled: " + State());
         if (!bSettled)
-            return "the programs did not settle within " + std::to_string(kSettleMs) + " ms";
+            return "the programs did not settle within " + std::to_string(kSettleLimit.count()) +
+                   " ms of the test clock (or a minute of real time)";
         if (const std::string f = Check(); !f.empty())
             return f;
     }
@@ -845,6 +892,8 @@ void RunSeed(uint32_t nSeed, int nEvents)
 {
     Interleaving run(nSeed);
     const std::string strFailure = run.Run(nEvents);
+    if (std::getenv("KC_NET_TRACE") && strFailure.empty())
+        std::printf("seed %u, %d events:\n%s", nSeed, nEvents, run.Trace().c_str());
     EXPECT_EQ(strFailure, "") << "seed " << nSeed << " (run again with KC_NET_SEED=" << nSeed
                               << " KC_NET_EVENTS=" << nEvents << "):\n"
                               << run.Trace();
@@ -858,7 +907,8 @@ TEST(NetInterleaving, FixedSeeds)
 
 // Every seed that ever failed, with the number of events it ran and what went wrong then.
 // (The events a seed draws follow the programs' states, so a mend may lead a seed elsewhere
-// after the point where it failed; it is kept all the same.)
+// after the point where it failed; it is kept all the same. So did the test clock: the seeds
+// found before it ran on the machine's time, and draw other events now.)
 struct FailedSeed
 {
     uint32_t nSeed;

@@ -1,11 +1,20 @@
 #include "NetProgram.h"
 
+#include <chrono>
+
 #include "tests/game/BoardClick.h"
 
-NetProgram::NetProgram(const std::filesystem::path& programDir, const std::string& strNickname)
+NetProgram::NetProgram(const std::filesystem::path& programDir, const std::string& strNickname,
+                       std::function<NetGame::Clock::time_point()> fnNow)
     : m_strNickname(strNickname)
 {
     SceneEnv env;
+    if (fnNow) {
+        env.clockMs = [fnNow] {
+            using namespace std::chrono;
+            return uint32_t(duration_cast<milliseconds>(fnNow().time_since_epoch()).count());
+        };
+    }
     env.programDir = programDir;
     env.enginePath = KC_ENGINE_PATH;
     env.pSoundBackend = &m_sound;
@@ -15,6 +24,8 @@ NetProgram::NetProgram(const std::filesystem::path& programDir, const std::strin
     m_pScene->m_strNickname = strNickname.c_str();
     // As the view does: the network game is made with the view and attached to the scene.
     m_pNet = std::make_unique<NetGame>(m_pScene->m_Board, *m_pScene, *this);
+    if (fnNow)
+        m_pNet->SetClock(std::move(fnNow));
     m_pScene->AttachNetwork(m_pNet.get());
 }
 

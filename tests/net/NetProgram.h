@@ -7,6 +7,10 @@
 // Every modal box (a message, a question, the result dialog, a dialog the test opens)
 // calls m_fnWhileModal while it is "open": the real box runs a nested event loop in which
 // the poll timer fires and the other program goes on, and the test does that work there.
+//
+// A test may give the program its clock (the network game's waits and limits and the
+// game clocks), so that the program's timeouts count the test's rounds, not the machine's
+// time.
 #pragma once
 
 #include <array>
@@ -25,7 +29,8 @@
 class NetProgram : public ISceneUi, public INetGameHost
 {
 public:
-    NetProgram(const std::filesystem::path& programDir, const std::string& strNickname);
+    NetProgram(const std::filesystem::path& programDir, const std::string& strNickname,
+               std::function<NetGame::Clock::time_point()> fnNow = {});
     ~NetProgram() override;
     NetProgram(const NetProgram&) = delete;
     NetProgram& operator=(const NetProgram&) = delete;

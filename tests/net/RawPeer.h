@@ -54,6 +54,8 @@ public:
     // reset) sets m_bEnded.
     void Pump();
     bool Got(uint8_t nType) const;
+    // The connection's socket; -1 when there is none.
+    int Fd() const { return m_fd; }
 
     std::vector<RawPkg> m_got;
     std::vector<uint8_t> m_raw;  // every byte received on the current connection
