@@ -171,9 +171,13 @@ void NetGame::CheckSilence()
 {
     if (!OwesHandShake(m_link))
         return;
-    if ((m_link == NetLink::Returned || m_link == NetLink::ReturnedPlain) && m_handShakeWaited >= m_greetReturned)
-        Feed(NetInput::GreetDue);
-    else if (m_handShakeWaited >= m_handShakeLimit)
+    if (m_link == NetLink::Returned || m_link == NetLink::ReturnedPlain) {
+        // Greeted, however long the greeting waits: only a hello left unanswered costs it.
+        if (m_handShakeWaited >= m_greetReturned)
+            Feed(NetInput::GreetDue);
+        return;
+    }
+    if (m_handShakeWaited >= m_handShakeLimit)
         Feed(NetInput::Silence);
     else if (m_link == NetLink::Joining && m_handShakeWaited >= m_helloFirst)
         Feed(NetInput::HelloDue);
@@ -206,8 +210,11 @@ void NetGame::SetLink(NetLink link, bool bTell)
     if (!IsGameLink(link))
         m_keptForPeer.clear();
     m_scene.m_bNetGame = IsGameLink(link) ? 1 : 0;
-    // The notice of a lost peer holds only while the game waits for it.
-    if (link != NetLink::PeerAway && m_strNoticeUp == nettext::kConnectionLost) {
+    // The notice of a lost peer holds while the game waits for it (also while a connection
+    // that came back has not shown that it is the peer).
+    const bool bWaitsForPeer = link == NetLink::PeerAway || link == NetLink::Returned ||
+                               link == NetLink::ReturnedPlain || link == NetLink::ReturnedGreeted;
+    if (!bWaitsForPeer && m_strNoticeUp == nettext::kConnectionLost) {
         m_strNoticeUp.clear();
         if (bTell)
             m_host.WithdrawNotice(nettext::kConnectionLost);

@@ -88,7 +88,8 @@ constexpr NetTransition kTable[] = {
     {L::ReturnedPlain, I::Silence, A::DropReturned, L::PeerAway},
     {L::ReturnedPlain, I::Lost, A::PeerLost, L::PeerAway},
     {L::ReturnedPlain, I::Quit, A::TellAndClose, L::Off},
-    // Greeted, the program started again answers with its hello: a new game on both.
+    // Greeted, the program started again answers with its hello: a new game on both. It may
+    // take its time: a newer connection from the peer's address replaces this one.
     {L::ReturnedGreeted, I::Accepted, A::Resume, L::Returned},
     {L::ReturnedGreeted, I::TurnedAway, A::TellTurnedAway, L::ReturnedGreeted},
     {L::ReturnedGreeted, I::Hello, A::RestartServer, L::Hosting},
@@ -101,7 +102,6 @@ constexpr NetTransition kTable[] = {
     {L::ReturnedGreeted, I::NewGame, A::Ignore, L::ReturnedGreeted},
     {L::ReturnedGreeted, I::Chat, A::ShowLine, L::ReturnedGreeted},
     {L::ReturnedGreeted, I::Close, A::DropReturned, L::PeerAway},
-    {L::ReturnedGreeted, I::Silence, A::DropReturned, L::PeerAway},
     {L::ReturnedGreeted, I::Lost, A::PeerLost, L::PeerAway},
     {L::ReturnedGreeted, I::Quit, A::TellAndClose, L::Off},
     // ---- client ----
@@ -173,7 +173,7 @@ bool IsGameLink(NetLink link)
 bool OwesHandShake(NetLink link)
 {
     return link == L::Greeted || link == L::Joining || link == L::HelloSent || link == L::Restarting ||
-           link == L::Returned || link == L::ReturnedPlain || link == L::ReturnedGreeted;
+           link == L::Returned || link == L::ReturnedPlain;
 }
 
 const NetTransition* FindTransition(NetLink from, NetInput input)

@@ -68,8 +68,10 @@ constexpr std::chrono::milliseconds kRoundStep{1};
 // Hand-shake times short enough for many games a second.
 constexpr std::chrono::milliseconds kHelloFirst{40};
 constexpr std::chrono::milliseconds kHandShakeLimit{400};
+// How long a connection that came back from the peer's address may stay silent before the
+// server greets it.
+constexpr std::chrono::milliseconds kGreetReturned{200};
 // How long a move waits for the number of its game when the peer has sent none yet.
-constexpr std::chrono::milliseconds kMarkWait{300};
 // The longest a settling point may take before the programs count as never settling.
 constexpr std::chrono::milliseconds kSettleLimit{4000};
 // How long the play-on step waits for a ply to be read before the events go on.
@@ -282,6 +284,7 @@ std::unique_ptr<NetProgram> Interleaving::Build(bool bServer)
     auto p = std::make_unique<NetProgram>(m_folder.Sub(bServer ? "server" : "client"), bServer ? "Server" : "Client",
                                           m_clock.Reader());
     p->Net().SetHandShakeTimes(kHelloFirst, kHandShakeLimit);
+    p->Net().SetGreetReturned(kGreetReturned);
     p->m_fnAnswer = [this](NetProgram& who) { return Answer(who); };
     p->m_fnWhileModal = [this](NetProgram& who, const std::string& strWhat) { WhileModal(who, strWhat); };
     p->m_fnLinkChanged = [this, bServer](NetProgram&, NetLink link) {

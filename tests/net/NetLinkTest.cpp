@@ -91,7 +91,7 @@ TEST(NetLink, WhoeverOwesTheServerItsHandShakeCostsOnlyItsOwnConnection)
 
 // A connection that comes back from the peer's address during a game is the peer, a program
 // started again (a new game with it), or costs only itself: the game goes on waiting. Only
-// the peer's own close ends the game, and a silent one is greeted, never waited for.
+// the peer's own close ends the game, and a silent one is greeted.
 TEST(NetLink, AConnectionThatCameBackIsThePeerOrCostsOnlyItself)
 {
     size_t nRows = 0;
