@@ -202,7 +202,9 @@ void PlainPeer::PollConnect()
     int nError = 0;
     socklen_t len = sizeof nError;
     ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &nError, &len);
-    ConnectDone(nError == 0);
+    // A connection that stood and was reset before this poll came had connected: the
+    // program's blocking connect would have returned, and its next send or read fails.
+    ConnectDone(nError == 0 || nError == ECONNRESET || nError == EPIPE);
 }
 
 void PlainPeer::ConnectDone(bool bOk)
