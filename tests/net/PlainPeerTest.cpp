@@ -527,6 +527,31 @@ TEST_P(PlainPeerGame, OurNewGameCrossingAMoveLegalInBothGamesLeavesOneGame)
     }
 }
 
+// A move that the plain peer writes into a connection whose other end has gone: its send
+// succeeds and the bytes are lost (the plain server never sends a move again; the plain
+// client sends again only a package whose send failed). The game must not stop with both
+// sides waiting and nobody told.
+TEST_P(PlainPeerGame, AMoveWrittenIntoAConnectionThatHasEndedIsNotLostWithoutAWord)
+{
+    // The plain peer plays white.
+    Match m(GetParam(), 1);
+    ASSERT_NO_FATAL_FAILURE(m.HandShake());
+    ASSERT_NO_FATAL_FAILURE(m.PlayOn(2, "before the cut"));
+    const int nConnections = m.plain->m_nConnections;
+    ASSERT_NO_FATAL_FAILURE(ShutDown(OurConnectionFd(*m.ours)));
+    ASSERT_TRUE(m.plain->Play(m.plain->LegalMoves().front()));  // before it has read the end
+    EXPECT_EQ(m.plain->m_nSendFailures, 0);
+    ASSERT_TRUE(m.Settle([&] { return m.plain->m_nConnections > nConnections + 6; }))
+        << "never settles: " << m.plain->m_nConnections - nConnections << " connections since the cut";
+    const bool bWhole = Diagram(m.ours->Figures()) == Diagram(m.plain->Figures()) &&
+                        m.OursMayMove() != m.plain->MayMove();
+    const bool bTold = !m.ours->m_strNotice.empty() || !m.plain->m_messages.empty() ||
+                       std::count_if(m.ours->m_messages.begin(), m.ours->m_messages.end(),
+                                     [](const std::string& s) { return s != nettext::kConnectionLost; }) > 0;
+    EXPECT_TRUE(bWhole || bTold) << "both wait for ever and nobody is told: ours" << Diagram(m.ours->Figures())
+                                 << "the plain peer's" << Diagram(m.plain->Figures());
+}
+
 // ---- 5. The hand-shake begins a new game on both boards ----------------------------------------
 
 TEST_P(PlainPeerGame, TheHandShakeBeginsANewGameOnThePlainBoardToo)
