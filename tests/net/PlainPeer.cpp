@@ -529,16 +529,21 @@ void PlainPeer::OnMove(const RawPkg& pkg)
 
 void PlainPeer::OnNewGame()
 {
+    ClearGame();
+    Render();
+    ResetLastReceived();
+}
+
+void PlainPeer::ClearGame()
+{
     ++m_nClockResets;
     m_bGameRunning = 0;
     m_bWaitOpponent = 0;
     m_nCurrentMove = m_nPlayerColor;
     m_Board.NewGame();
-    // This board gives white the move in a game at one board; the program's own board
-    // leaves the side to move as it was set.
+    // This board gives white the move in a game at one board when no network game is on;
+    // the program's own board leaves the side to move as it was set.
     m_nCurrentMove = m_nPlayerColor;
-    Render();
-    ResetLastReceived();
 }
 
 void PlainPeer::OnClose()
@@ -594,16 +599,11 @@ void PlainPeer::SendMove(int nFromX, int nFromY, int nToX, int nToY)
 
 void PlainPeer::NewGame()
 {
-    ++m_nClockResets;
-    m_bGameRunning = 0;
-    m_bWaitOpponent = 0;
-    m_nCurrentMove = m_nPlayerColor;
-    m_Board.NewGame();
-    if (m_bNetGame) {
-        m_nCurrentMove = m_nPlayerColor;
-        Send(Package(kNewGame));
-        ResetLastReceived();
-    }
+    ClearGame();
+    if (!m_bNetGame)
+        return;
+    Send(Package(kNewGame));
+    ResetLastReceived();
 }
 
 void PlainPeer::Chat(const std::string& strText)

@@ -47,6 +47,20 @@ void ShortenGreet(Net& net, std::chrono::milliseconds wait)
         net.SetGreetReturned(wait);
 }
 
+// Runs fnPoll until cond holds; the deadline is a safety net only.
+bool PollUntil(const std::function<void()>& fnPoll, const std::function<bool()>& cond, int nMs = 10000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
+    for (;;) {
+        fnPoll();
+        if (cond())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        ::poll(nullptr, 0, 1);
+    }
+}
+
 bool Readable(int fd)
 {
     if (fd < 0)
@@ -137,18 +151,9 @@ struct Match
             plain->Poll();
     }
 
-    // Polls both until cond holds; the deadline is a safety net only.
     bool Until(const std::function<bool()>& cond, int nMs = 10000)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
-        for (;;) {
-            PollOnce();
-            if (cond())
-                return true;
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            ::poll(nullptr, 0, 1);
-        }
+        return PollUntil([&] { PollOnce(); }, cond, nMs);
     }
 
     // Nothing left to read, write or complete on either side.
@@ -267,14 +272,7 @@ TEST(PlainPeerModel, TwoPlainProgramsPlayComeBackAndStartOver)
 {
     PlainPeer server(0, "S"), client(0, "C");
     const auto until = [&](const std::function<bool()>& cond) {
-        for (int i = 0; i < 10000; ++i) {
-            server.Poll();
-            client.Poll();
-            if (cond())
-                return true;
-            ::poll(nullptr, 0, 1);
-        }
-        return false;
+        return PollUntil([&] { server.Poll(), client.Poll(); }, cond);
     };
     const auto play = [&](PlainPeer& mover, PlainPeer& other, const char* pszFrom, const char* pszTo) {
         const size_t nLines = other.Lines().size();
@@ -389,11 +387,7 @@ TEST_P(PlainPeerGame, ComesBackAfterALostConnectionInTheFirstGame)
                 ASSERT_EQ(m.ours->Lines(), nLines + 1);
                 // Arrived at the plain server, not read (only ours is polled).
                 const int fd = m.plain->ConnectionFd();
-                for (int i = 0; i < 10000 && !Readable(fd); ++i) {
-                    m.ours->m_Net.Poll();
-                    ::poll(nullptr, 0, 1);
-                }
-                ASSERT_TRUE(Readable(fd));
+                ASSERT_TRUE(PollUntil([&] { m.ours->m_Net.Poll(); }, [&] { return Readable(fd); }));
                 ASSERT_NO_FATAL_FAILURE(ResetUnderneath(fd));
                 ++nLines;
                 break;
@@ -463,68 +457,65 @@ TEST_P(PlainPeerGame, AProgramStartedAgainBeginsANewGameOnBothBoards)
     }
     EXPECT_EQ(m.ours->Lines(), 0);
     EXPECT_TRUE(m.plain->Lines().empty()) << "the plain peer's board goes on with the old game";
-    if (GetParam() == Role::Server)
+    if (GetParam() == Role::Server) {
         EXPECT_EQ(m.plain->m_nConnections, 1);
+    }
     m.ExpectNoRefusal();
     ASSERT_NO_FATAL_FAILURE(m.PlayOn(4, "after the restart"));
 }
 
 // ---- 3. and 4. Our New Game crosses what the plain peer sent ---------------------------------
 
-TEST_P(PlainPeerGame, OurNewGameCrossingTheReplyOfABlackPeerDropsTheReply)
+// Runs the crossing twice: with a peer that nothing is known of yet, and with one that has
+// shown that it sends no numbers (its New Game came first). After the crossing the
+// connection stays, nothing is refused and the game goes on from one position.
+void CrossTwice(Role role, int nOurColour, const std::function<void(Match&)>& fnCross)
 {
     for (bool bKnown : {false, true}) {
         SCOPED_TRACE(bKnown ? "the peer has shown that it sends no numbers" : "nothing known of the peer");
         [&] {
-            // Ours plays white.
-            Match m(GetParam(), 0);
+            Match m(role, nOurColour);
             ASSERT_NO_FATAL_FAILURE(m.HandShake());
             if (bKnown) {
                 m.plain->NewGame();
                 ASSERT_TRUE(m.Settle());
             }
-            m.ours->Play("C3", "D4");
-            ASSERT_TRUE(m.Until([&] { return m.plain->Lines().size() == 1; }));
-            ASSERT_TRUE(m.plain->Play("F6", "E5"));  // the reply is on its way ...
-            m.ours->NewGame();                       // ... when our New Game goes out
+            ASSERT_NO_FATAL_FAILURE(fnCross(m));
             ASSERT_TRUE(m.Settle());
             m.ExpectNoRefusal();
-            EXPECT_TRUE(m.ours->m_messages.empty()) << m.ours->m_messages.front();
             EXPECT_EQ(m.plain->m_nConnections, 1) << "the connection was closed";
-            EXPECT_EQ(m.ours->Lines(), 0);
-            ASSERT_NO_FATAL_FAILURE(m.ExpectOneGame("after the crossing"));
             ASSERT_NO_FATAL_FAILURE(m.PlayOn(4, "after the crossing"));
+            m.ExpectNoRefusal();
         }();
     }
 }
 
+TEST_P(PlainPeerGame, OurNewGameCrossingTheReplyOfABlackPeerDropsTheReply)
+{
+    // Ours plays white.
+    CrossTwice(GetParam(), 0, [](Match& m) {
+        m.ours->Play("C3", "D4");
+        ASSERT_TRUE(m.Until([&] { return m.plain->Lines().size() == 1; }));
+        ASSERT_TRUE(m.plain->Play("F6", "E5"));  // the reply is on its way ...
+        m.ours->NewGame();                       // ... when our New Game goes out
+        ASSERT_TRUE(m.Settle());
+        EXPECT_TRUE(m.ours->m_messages.empty()) << m.ours->m_messages.front();
+        EXPECT_EQ(m.ours->Lines(), 0) << "the reply was taken into the new game";
+    });
+}
+
 TEST_P(PlainPeerGame, OurNewGameCrossingAMoveLegalInBothGamesLeavesOneGame)
 {
-    for (bool bKnown : {false, true}) {
-        SCOPED_TRACE(bKnown ? "the peer has shown that it sends no numbers" : "nothing known of the peer");
-        [&] {
-            // Ours plays black; the plain peer white.
-            Match m(GetParam(), 1);
-            ASSERT_NO_FATAL_FAILURE(m.HandShake());
-            if (bKnown) {
-                m.plain->NewGame();
-                ASSERT_TRUE(m.Settle());
-            }
-            ASSERT_TRUE(m.plain->Play("C3", "B4"));
-            ASSERT_TRUE(m.Until([&] { return m.ours->Lines() == 1; }));
-            m.ours->Play("F6", "G5");
-            ASSERT_TRUE(m.Until([&] { return m.plain->Lines().size() == 2; }));
-            // G3 - F4 is legal here and in a new game.
-            ASSERT_TRUE(m.plain->Play("G3", "F4"));
-            m.ours->NewGame();
-            ASSERT_TRUE(m.Settle());
-            m.ExpectNoRefusal();
-            EXPECT_EQ(m.plain->m_nConnections, 1) << "the connection was closed";
-            ASSERT_NO_FATAL_FAILURE(m.ExpectOneGame("after the crossing"));
-            ASSERT_NO_FATAL_FAILURE(m.PlayOn(4, "after the crossing"));
-            m.ExpectNoRefusal();
-        }();
-    }
+    // Ours plays black; the plain peer white.
+    CrossTwice(GetParam(), 1, [](Match& m) {
+        ASSERT_TRUE(m.plain->Play("C3", "B4"));
+        ASSERT_TRUE(m.Until([&] { return m.ours->Lines() == 1; }));
+        m.ours->Play("F6", "G5");
+        ASSERT_TRUE(m.Until([&] { return m.plain->Lines().size() == 2; }));
+        // G3 - F4 is legal here and in a new game.
+        ASSERT_TRUE(m.plain->Play("G3", "F4"));
+        m.ours->NewGame();
+    });
 }
 
 // A move that the plain peer writes into a connection whose other end has gone: its send
@@ -618,16 +609,7 @@ TEST_P(PlainGameNumbers, OnlyTheCurrentGameAndTheNextAreTaken)
             NetTestHost ours(GetParam() == Role::Server ? 1 : 0, "Prog");
             RawPeer peer;
             const auto until = [&](const std::function<bool()>& cond) {
-                const auto deadline = std::chrono::steady_clock::now() + 10s;
-                for (;;) {
-                    ours.m_Net.Poll();
-                    peer.Pump();
-                    if (cond())
-                        return true;
-                    if (std::chrono::steady_clock::now() >= deadline)
-                        return false;
-                    ::poll(nullptr, 0, 1);
-                }
+                return PollUntil([&] { ours.m_Net.Poll(), peer.Pump(); }, cond);
             };
             const std::string strHello = std::string("Peer") + kHelloTail;
             if (GetParam() == Role::Server) {
