@@ -2,8 +2,9 @@
 // (PlainPeer: hello, colour, move, new game, chat, close; never a game number), in both
 // roles over 127.0.0.1: it comes back after a lost connection, it is started again, a New
 // Game of ours crosses its reply or its move, the hand-shake begins a new game on its
-// board as on ours. And a peer of our own kind whose game numbers leave the current game
-// and the next one is refused.
+// board as on ours, a move it writes into a connection that has ended is not lost without a
+// word. And a peer of our own kind whose game numbers leave the current game and the next
+// one is refused.
 //
 // After every settling point (both sides have read and handled everything there is) the
 // game is whole: both boards and move lists equal, the colours opposite and exactly one
