@@ -202,7 +202,9 @@ void PlainPeer::PollConnect()
     int nError = 0;
     socklen_t len = sizeof nError;
     ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &nError, &len);
-    ConnectDone(nError == 0);
+    // A connection that stood and was reset before this poll came had connected: the
+    // program's blocking connect would have returned, and its next send or read fails.
+    ConnectDone(nError == 0 || nError == ECONNRESET || nError == EPIPE);
 }
 
 void PlainPeer::ConnectDone(bool bOk)
@@ -527,16 +529,21 @@ void PlainPeer::OnMove(const RawPkg& pkg)
 
 void PlainPeer::OnNewGame()
 {
+    ClearGame();
+    Render();
+    ResetLastReceived();
+}
+
+void PlainPeer::ClearGame()
+{
     ++m_nClockResets;
     m_bGameRunning = 0;
     m_bWaitOpponent = 0;
     m_nCurrentMove = m_nPlayerColor;
     m_Board.NewGame();
-    // This board gives white the move in a game at one board; the program's own board
-    // leaves the side to move as it was set.
+    // This board gives white the move in a game at one board when no network game is on;
+    // the program's own board leaves the side to move as it was set.
     m_nCurrentMove = m_nPlayerColor;
-    Render();
-    ResetLastReceived();
 }
 
 void PlainPeer::OnClose()
@@ -592,16 +599,11 @@ void PlainPeer::SendMove(int nFromX, int nFromY, int nToX, int nToY)
 
 void PlainPeer::NewGame()
 {
-    ++m_nClockResets;
-    m_bGameRunning = 0;
-    m_bWaitOpponent = 0;
-    m_nCurrentMove = m_nPlayerColor;
-    m_Board.NewGame();
-    if (m_bNetGame) {
-        m_nCurrentMove = m_nPlayerColor;
-        Send(Package(kNewGame));
-        ResetLastReceived();
-    }
+    ClearGame();
+    if (!m_bNetGame)
+        return;
+    Send(Package(kNewGame));
+    ResetLastReceived();
 }
 
 void PlainPeer::Chat(const std::string& strText)

@@ -163,6 +163,8 @@ private:
     void TakeColour(const RawPkg& pkg);
     void OnMove(const RawPkg& pkg);
     void OnNewGame();
+    // The steps of a new game that both New Game and a received new game take.
+    void ClearGame();
     void OnClose();
     void ResetLastReceived();
     std::string HelloText() const;
