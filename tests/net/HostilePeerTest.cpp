@@ -723,17 +723,20 @@ TEST(HostilePeer, AConnectionThatOwesItsHandShakeIsClosedWhenItsPeerStaysSilent)
         ASSERT_TRUE(next.Send(WireBytes(PKG_HELLO, kPeerHello)));
         ASSERT_TRUE(Until(g.program, {&next}, [&] { return g.program.m_bNetGame == 1; }));
         // A connection that comes back from the peer's address and stays silent is greeted (a
-        // program started again waits for the hello); one that does not answer is closed, and
-        // the game waits for the peer.
+        // program started again waits for the hello), and may take its time: the game waits
+        // for the peer, and a newer connection from its address replaces this one.
         g.program.m_Net.SetGreetReturned(100ms);
         next.Close();
         ASSERT_TRUE(g.Poll([&] { return !g.program.m_Net.HasConnection(); }));
         RawPeer silent;
         ASSERT_TRUE(silent.Connect(g.nPort, "127.0.0.3"));
         ASSERT_TRUE(Until(g.program, {&silent}, [&] { return silent.Got(PKG_HELLO); }));
-        ASSERT_TRUE(Until(g.program, {&silent}, [&] { return silent.m_bEnded; }));
+        EXPECT_EQ(g.program.m_Net.Link(), NetLink::ReturnedGreeted);
+        PollFor(g.program, g.program, 400);  // longer than the hand-shake's limit
+        silent.Pump();
+        EXPECT_FALSE(silent.m_bEnded);
         EXPECT_EQ(g.program.m_bNetGame, 1);
-        EXPECT_EQ(g.program.m_Net.Link(), NetLink::PeerAway);
+        EXPECT_EQ(g.program.m_strNotice, nettext::kConnectionLost);
     }
     {
         SCOPED_TRACE("program is client");

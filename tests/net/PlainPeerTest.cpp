@@ -585,6 +585,9 @@ size_t CountOf(const RawPeer& peer, uint8_t nType)
     return n;
 }
 
+// The new game that a program of our kind sends within its hand-shake.
+const std::vector<uint8_t> kHandShakeNewGame = WireBytes(PKG_NEWGAME, "", {0, 0, 0, 0});
+
 TEST_P(PlainGameNumbers, OnlyTheCurrentGameAndTheNextAreTaken)
 {
     struct Case
@@ -605,8 +608,8 @@ TEST_P(PlainGameNumbers, OnlyTheCurrentGameAndTheNextAreTaken)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         [&] {
-            // Ours plays black; the peer, of our own kind (a new game before its hello or its
-            // colour), white.
+            // Ours plays black; the peer, of our own kind (the hand-shake's new game, with zeros
+            // in its move bytes, before its hello or its colour), white.
             NetTestHost ours(GetParam() == Role::Server ? 1 : 0, "Prog");
             RawPeer peer;
             const auto until = [&](const std::function<bool()>& cond) {
@@ -617,7 +620,7 @@ TEST_P(PlainGameNumbers, OnlyTheCurrentGameAndTheNextAreTaken)
                 ASSERT_TRUE(ours.m_Net.StartServer("127.0.0.1", 0));
                 ASSERT_TRUE(peer.Connect(ours.m_Net.Session().ListenPort()));
                 ASSERT_TRUE(until([&] { return peer.Got(PKG_HELLO); }));
-                ASSERT_TRUE(peer.Send(WireBytes(PKG_NEWGAME)));
+                ASSERT_TRUE(peer.Send(kHandShakeNewGame));
                 ASSERT_TRUE(peer.Send(WireBytes(PKG_HELLO, strHello)));
                 ASSERT_TRUE(until([&] { return peer.Got(PKG_COLOR) && ours.m_bNetGame; }));
             } else {
@@ -626,7 +629,7 @@ TEST_P(PlainGameNumbers, OnlyTheCurrentGameAndTheNextAreTaken)
                 ASSERT_TRUE(until([&] { return peer.m_nAccepted == 1 || peer.AcceptWaiting(); }));
                 ASSERT_TRUE(peer.Send(WireBytes(PKG_HELLO, strHello)));
                 ASSERT_TRUE(until([&] { return peer.Got(PKG_HELLO); }));
-                ASSERT_TRUE(peer.Send(WireBytes(PKG_NEWGAME)));
+                ASSERT_TRUE(peer.Send(kHandShakeNewGame));
                 ASSERT_TRUE(peer.Send(WireBytes(PKG_COLOR, "WHITE")));
                 ASSERT_TRUE(until([&] { return ours.m_bNetGame && !ours.m_views.empty(); }));
             }
