@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <functional>
 #include <tuple>
-#include <poll.h>
 
 #include "NetTestHost.h"
 #include "RawPeer.h"
@@ -34,20 +33,20 @@ const char* RoleName(Role role)
     return role == Role::Server ? "program is server" : "program is client";
 }
 
-// Polls the program and pumps the peers until cond holds or nMs milliseconds have passed.
+// Polls the program and pumps the peers until cond holds, at most nRounds rounds (see
+// PollUntil).
 bool Until(NetTestHost& program, std::initializer_list<RawPeer*> peers, const std::function<bool()>& cond,
-           int nMs = 5000)
+           int nRounds = 5000)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
-    for (;;) {
+    for (int n = 0;; ++n) {
         program.m_Net.Poll();
         for (RawPeer* p : peers)
             p->Pump();
         if (cond())
             return true;
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (n >= nRounds)
             return false;
-        ::poll(nullptr, 0, 1);
+        NextRound();
     }
 }
 
@@ -77,7 +76,9 @@ struct HostileGame
     RawPeer peer;
     uint16_t nPort = 0;
 
-    explicit HostileGame(Role r) : role(r), program(r == Role::Server ? 1 : 0, "Prog") {}
+    // The program's limits count rounds: the tests shorten them, and what they expect depends
+    // on a limit running out or not.
+    explicit HostileGame(Role r) : role(r), program(r == Role::Server ? 1 : 0, "Prog") { program.UseTestClock(); }
 
     bool Poll(const std::function<bool()>& cond, int nMs = 5000) { return Until(program, {&peer}, cond, nMs); }
 
@@ -238,6 +239,7 @@ TEST(HostilePeer, AStrangerCostsAWaitingServerOnlyItsOwnConnection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         NetTestHost server(1, "Prog");
+        server.UseTestClock();
         server.m_Net.SetHandShakeTimes(50ms, 300ms);
         ASSERT_TRUE(server.m_Net.StartServer("127.0.0.1", 0));
         const uint16_t nPort = server.m_Net.Session().ListenPort();
@@ -257,6 +259,7 @@ TEST(HostilePeer, AStrangerCostsAWaitingServerOnlyItsOwnConnection)
         EXPECT_EQ(server.Lines(), 0);
         // The real opponent joins and plays.
         NetTestHost client(0, "Client");
+        client.UseTestClock();
         client.m_Net.StartClient("127.0.0.1", nPort);
         ASSERT_TRUE(PollUntil(server, client, [&] { return server.m_bNetGame && client.m_bNetGame; }));
         EXPECT_EQ(client.m_chat.front(), "Prog : Connected! Start to play...");

@@ -162,21 +162,37 @@ std::string NetTestHost::Line(int i) const
     return pLine ? pLine->text.c_str() : "<none>";
 }
 
-bool PollUntil(NetTestHost& a, NetTestHost& b, const std::function<bool()>& cond, int nMs)
+TestClock& NetTestClock()
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
-    for (;;) {
+    static TestClock clock;
+    return clock;
+}
+
+void NetTestHost::UseTestClock()
+{
+    m_Net.SetClock(NetTestClock().Reader());
+}
+
+void NextRound()
+{
+    NetTestClock().Advance(std::chrono::milliseconds(1));
+    ::poll(nullptr, 0, 1);
+}
+
+bool PollUntil(NetTestHost& a, NetTestHost& b, const std::function<bool()>& cond, int nRounds)
+{
+    for (int n = 0;; ++n) {
         a.m_Net.Poll();
         b.m_Net.Poll();
         if (cond())
             return true;
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (n >= nRounds)
             return false;
-        ::poll(nullptr, 0, 1);
+        NextRound();
     }
 }
 
-void PollFor(NetTestHost& a, NetTestHost& b, int nMs)
+void PollFor(NetTestHost& a, NetTestHost& b, int nRounds)
 {
-    PollUntil(a, b, [] { return false; }, nMs);
+    PollUntil(a, b, [] { return false; }, nRounds);
 }

@@ -15,6 +15,7 @@
 #include "game/EngineEntryPoints.h"
 #include "net/NetGame.h"
 #include "net/NetGameHost.h"
+#include "TestClock.h"
 
 // The rules library from the build tree.
 const EngineEntryPoints& TestEngine();
@@ -63,6 +64,10 @@ public:
     int m_nBeeps = 0;
     int m_nClockResets = 0;
     int m_nRenders = 0;
+
+    // The network game's waits and limits count the rounds of polling (NetTestClock), not
+    // the machine's time: for a test whose outcome depends on a limit running out or not.
+    void UseTestClock();
 
     // The controller's New Game.
     void NewGame();
@@ -117,7 +122,13 @@ std::vector<std::array<int, 4>> LegalMovesByClicks(CBoard& board, const float* m
 // "C3" -> (2, 2)
 std::array<int, 2> Sq(const char* pszName);
 
-// Polls both sides until cond holds or about nMs milliseconds have passed.
-bool PollUntil(NetTestHost& a, NetTestHost& b, const std::function<bool()>& cond, int nMs = 5000);
-// Polls both sides for about nMs milliseconds.
-void PollFor(NetTestHost& a, NetTestHost& b, int nMs);
+// The clock of NetTestHost::UseTestClock.
+TestClock& NetTestClock();
+// Ends a round of polling: the test clock moves on a millisecond, and the test sleeps a
+// millisecond for what the system does meanwhile.
+void NextRound();
+// Polls both sides until cond holds, at most nRounds rounds (each a millisecond of the test
+// clock, and at least one of real time).
+bool PollUntil(NetTestHost& a, NetTestHost& b, const std::function<bool()>& cond, int nRounds = 5000);
+// Polls both sides for nRounds rounds.
+void PollFor(NetTestHost& a, NetTestHost& b, int nRounds);
