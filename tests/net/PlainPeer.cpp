@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,6 +19,15 @@ constexpr size_t kChatPiece = 40;
 // A text length beyond this is taken as a broken stream (the real reader would fail for
 // want of memory or data).
 constexpr uint64_t kLongestText = 1u << 20;
+
+// Each package leaves at once, so a test that sees nothing unread has all there is: the
+// coalescing of small writes would hold one back for a moment.
+void NoDelay(int fd)
+{
+    const int one = 1;
+    if (fd >= 0)
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
 
 RawPkg Package(uint8_t nType, const std::string& strText = "", MoveBytes data = kNoMove)
 {
@@ -184,6 +194,7 @@ void PlainPeer::StartConnect()
     m_out.clear();
     // The outcome is taken by the next poll, also when it is known at once.
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    NoDelay(m_fd);
     const sockaddr_in to = Loopback(m_nPort);
     if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)
         CloseSocket(m_fd);
@@ -255,6 +266,7 @@ void PlainPeer::AcceptWaiting()
         // Every new connection replaces the current one.
         CloseSocket(m_fd);
         m_fd = fd;
+        NoDelay(m_fd);
         m_in.clear();
         m_out.clear();
         m_bSendBroken = false;

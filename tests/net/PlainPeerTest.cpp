@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "NetTestHost.h"
+#include "LoopbackDelivery.h"
 #include "PlainPeer.h"
 #include "RawPeer.h"
 
@@ -164,11 +165,15 @@ struct Match
         if (OwesHandShake(link) || link == NetLink::Connecting || link == NetLink::Rejoining ||
             ours->m_Net.HoldsEvents())
             return false;
-        for (int fd : ours->m_Net.Session().Fds()) {
+        std::vector<int> fds = ours->m_Net.Session().Fds();
+        for (int fd : fds) {
             if (Readable(fd))
                 return false;
         }
-        return plain->Idle();
+        // Bytes written but not yet handed over (the plain program leaves small packages to
+        // the system's coalescing, as an ordinary socket does).
+        fds.push_back(plain->ConnectionFd());
+        return !InFlight(fds) && plain->Idle();
     }
 
     // Until both are quiet (a few polls in a row); false when they never are, or when
