@@ -349,6 +349,7 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
     case NetAction::Resend:
         m_bOurKindSeen = false;
         ResendGame();
+        TellIfPlainMoveMayBeLost();
         break;
     case NetAction::ColourInGame:
         // A plain server answers this side's hello with its colour; else a repeat.
@@ -483,6 +484,7 @@ void NetGame::BeginGameCount()
     // hand-shake showed its kind.
     m_games.Begin(m_bOurKindSeen ? PeerKind::Ours : PeerKind::Plain);
     m_bSentUnread = false;
+    m_pkgComebackFirst = CPkg();
     m_bOurKindSeen = false;
     m_pkgLastSent = CPkg();
 }
@@ -547,14 +549,18 @@ void NetGame::PlainPeerBack(const NetEvent& event)
     ResendGame();
     const CPkg& pkg = event.pkg;
     switch (pkg.Type()) {
-    case PKG_MOVE:
-        // The package whose sending failed, which may be older than the last move played;
-        // a move that does not fit the game is dropped.
-        if (pkg.Data(0) >= 0 && m_games.MoveCounts() && !pkg.IsSameMove(m_pkgLastReceived)) {
+    case PKG_MOVE: {
+        // The package whose sending failed, which a plain program sends again after every
+        // comeback, however old: the one it began the last comeback with is not played again,
+        // and a move that does not fit the game is dropped.
+        const bool bStale = pkg.IsSameMove(m_pkgComebackFirst);
+        m_pkgComebackFirst = pkg;
+        if (pkg.Data(0) >= 0 && !bStale && m_games.MoveCounts() && !pkg.IsSameMove(m_pkgLastReceived)) {
             if (ApplyRemoteMove(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3)).bApplied)
                 MoveApplied(pkg);
         }
         break;
+    }
     case PKG_NEWGAME: {
         // Sent when its sending failed, perhaps long ago: one more new game from here makes
         // sure that both boards begin it.
@@ -570,6 +576,23 @@ void NetGame::PlainPeerBack(const NetEvent& event)
         ShowReceivedLine(pkg);
         break;
     }
+    TellIfPlainMoveMayBeLost();
+}
+
+void NetGame::TellIfPlainMoveMayBeLost()
+{
+    // A plain program does not send its move again: one written into the connection that
+    // broke is gone, and both sides would wait. The user is told how to go on.
+    if (m_games.Kind() == PeerKind::Plain && m_bPeerOnTurn && m_scene.m_bNetGame && !m_board.m_bGameOver)
+        ShowNotice(nettext::kPeerMoveMayBeLost);
+}
+
+void NetGame::WithdrawNotice(const char* pszText)
+{
+    if (m_strNoticeUp != pszText)
+        return;
+    m_strNoticeUp.clear();
+    m_host.WithdrawNotice(pszText);
 }
 
 bool NetGame::OnGameMark(const CPkg& pkg)
@@ -604,6 +627,7 @@ void NetGame::MoveApplied(const CPkg& pkg)
     m_pkgLastReceived = pkg;
     m_bPeerOnTurn = false;
     m_bSentUnread = false;  // the peer answered what this side sent
+    WithdrawNotice(nettext::kPeerMoveMayBeLost);
     m_nQuietComebacks = 0;  // the peer plays: the comeback was worth it
     m_scene.Render();
     m_scene.m_bWaitOpponent = 0;
@@ -636,6 +660,7 @@ void NetGame::StartOver()
     ResetLastReceived();
     m_pkgLastSent = CPkg();
     m_bPeerOnTurn = m_scene.m_nPlayerColor == 1;  // white opens
+    WithdrawNotice(nettext::kPeerMoveMayBeLost);
 }
 
 bool NetGame::AnythingPlayed() const

@@ -65,6 +65,9 @@ constexpr const char* kBlack = "BLACK";
 constexpr const char* kConnectionLost =
     "The connection to the opponent was lost.\nThe game goes on when the opponent's program connects again; "
     "if it was started again, a new game begins.";
+constexpr const char* kPeerMoveMayBeLost =
+    "The connection to the opponent was lost while it was the opponent's turn.\nIf the opponent had moved, the "
+    "move did not arrive: choose New Game to go on.";
 constexpr const char* kPeerStartedAgain =
     "The opponent's program was started again.\nA new game begins.";
 } // namespace nettext
@@ -186,6 +189,8 @@ private:
     void ResendGame();
     void RestartWithPeer(const CPkg& hello, bool bGreet);
     void PlainPeerBack(const NetEvent& event);
+    void TellIfPlainMoveMayBeLost();
+    void WithdrawNotice(const char* pszText);
     // False when the move was refused (everything is closed then).
     bool OnMove(const CPkg& pkg);
     void OnPeersNewGame();
@@ -230,5 +235,6 @@ private:
     CPkg m_pkgLastSent;            // this side's last move in this game (no move when none)
     bool m_bPeerOnTurn = false;    // the peer may move now (or has a move on the way)
     bool m_bSentUnread = false;    // a move or a new game went out since the peer's last move
+    CPkg m_pkgComebackFirst;       // a plain client's first package after its last comeback
     std::chrono::milliseconds m_greetReturned = kGreetReturned;
 };

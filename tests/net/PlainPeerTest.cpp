@@ -402,7 +402,10 @@ TEST_P(PlainPeerGame, ComesBackAfterALostConnectionInTheFirstGame)
             // Back in the game, or a loop of connections.
             const auto looping = [&] { return m.plain->m_nConnections > nConnections + 6; };
             const bool bBack = m.Until([&] {
-                return (m.ours->m_bNetGame && m.ours->m_Net.HasConnection() && m.ours->m_strNotice.empty() &&
+                // The notice of the lost connection goes; while it is the plain peer's turn, ours
+                // says that a move it made may have gone with the connection.
+                return (m.ours->m_bNetGame && m.ours->m_Net.HasConnection() &&
+                        m.ours->m_strNotice != nettext::kConnectionLost &&
                         m.plain->IsNetGame() && m.plain->IsConnected() && m.ours->Lines() == nLines &&
                         int(m.plain->Lines().size()) == nLines) ||
                        looping();
@@ -414,7 +417,12 @@ TEST_P(PlainPeerGame, ComesBackAfterALostConnectionInTheFirstGame)
                 return;
             }
             EXPECT_LE(m.plain->m_nConnections, nConnections + 3) << "a loop of connections";
-            EXPECT_TRUE(m.ours->m_strNotice.empty()) << "the notice of the lost connection stays up";
+            EXPECT_NE(m.ours->m_strNotice, nettext::kConnectionLost) << "the notice of the lost connection stays up";
+            if (m.plain->MayMove()) {
+                EXPECT_EQ(m.ours->m_strNotice, nettext::kPeerMoveMayBeLost);
+            } else {
+                EXPECT_TRUE(m.ours->m_strNotice.empty()) << m.ours->m_strNotice;
+            }
             EXPECT_EQ(m.ours->Lines(), nLines) << "the move in flight was not applied once";
             m.ExpectNoRefusal();
             ASSERT_NO_FATAL_FAILURE(m.PlayOn(3, "after the comeback"));
