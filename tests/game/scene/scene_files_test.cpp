@@ -382,16 +382,48 @@ TEST_F(SceneFiles, NumbersThatAreNotWholeAreRefusedNamingTheKey)
             EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << trace;
         }
     }
-    // A later good line of the key does not mend the file; out of range is refused as before;
-    // the file as written opens.
+    // A later good line of the key does not mend the file; the file as written opens.
     m_dir.Write("twice.chr", Replace(text, "Game Level=2\n", "Game Level=2x\nGame Level=2\n"));
     EXPECT_FALSE(s.OpenGame(m_dir.Path("twice.chr").c_str()));
     EXPECT_NE(m_rig.m_ui.m_messages.back().find("the value of \"Game Level\" is not"), std::string::npos);
-    m_dir.Write("level.chr", Replace(text, "Game Level=2", "Game Level=-6"));
-    EXPECT_FALSE(s.OpenGame(m_dir.Path("level.chr").c_str()));
-    EXPECT_NE(m_rig.m_ui.m_messages.back().find("the game level is not between -5 and 5"), std::string::npos);
     ASSERT_TRUE(s.OpenGame(good.c_str()));
     EXPECT_EQ(s.m_nGameLevel, 2);
+}
+
+// A value out of its key's range, or no number at all, is refused naming the key and the
+// range of that key, not the range of every whole number.
+TEST_F(SceneFiles, ValuesOutOfTheirRangeAreRefusedNamingKeyAndRange)
+{
+    CScene& s = m_rig.Make();
+    const std::string good = m_dir.Path("good.chr");
+    ASSERT_TRUE(s.SaveGame(good.c_str()));
+    const std::string text = ReadWholeFile(good);
+    const struct
+    {
+        const char* from;
+        const char* to;
+        const char* why;
+    } cases[] = {
+        {"Player Mode=0", "Player Mode=2", "the value of \"Player Mode\" is not 0 or 1"},
+        {"Player Mode=0", "Player Mode=x", "the value of \"Player Mode\" is not 0 or 1"},
+        {"Player Color=0", "Player Color=-1", "the value of \"Player Color\" is not 0 or 1"},
+        {"Current Move=0", "Current Move=99999999999", "the value of \"Current Move\" is not 0 or 1"},
+        {"Game Level=0", "Game Level=6", "the value of \"Game Level\" is not a whole number from -5 to 5"},
+        {"Game Level=0", "Game Level=-2147483648", "the value of \"Game Level\" is not a whole number from -5 to 5"},
+        {"Music=1", "Music=1.0", "the value of \"Music\" is not a whole number from -2147483648 to 2147483647"},
+        {"YAngle=0.000000", "YAngle=1000", "the value of \"YAngle\" is not a number between -1000 and 1000"},
+        {"YAngle=0.000000", "YAngle=nan", "the value of \"YAngle\" is not a number between -1000 and 1000"},
+        {"Camera Position=0.000000", "Camera Position=-1e9",
+         "the value of \"Camera Position\" is not three numbers between -1000 and 1000"},
+        {"Matrix=-1.000000", "Matrix=inf", "the value of \"Matrix\" is not sixteen numbers between -1000 and 1000"},
+        {"Current Move=0", "Current Move=1",
+         "the value of \"Current Move\" is not that of \"Player Color\" in a game against the computer"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = m_dir.Write("range.chr", Replace(text, c.from, c.to));
+        EXPECT_FALSE(s.OpenGame(path.c_str())) << c.to;
+        EXPECT_EQ(m_rig.m_ui.m_messages.back(), "The game \"" + path + "\" cannot be opened: " + c.why + ".");
+    }
 }
 
 TEST_F(SceneFiles, ValuesWithDataLeftOverAreRefusedNamingTheKey)
