@@ -2,7 +2,10 @@
 // that are refused without changing anything.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "SceneTestSupport.h"
+#include "foundation/CStrList.h"
 
 namespace fs = std::filesystem;
 
@@ -88,6 +91,84 @@ TEST_F(SceneFiles, RealGameRoundTripsWithEverySettingAndStep)
     const std::string ini = m_dir.Read("KreloCheckers.INI");
     EXPECT_NE(ini.find("\nNickname=Kasia\n"), std::string::npos);
     EXPECT_NE(ini.find("\nGame Level=1\n"), std::string::npos);
+}
+
+// A game the program saved opens whole with its last line ("Figures=...") left without its
+// line end, with LF or CR LF line ends, and saves back as the program wrote it; a game in
+// place before it is replaced.
+TEST_F(SceneFiles, GameWithoutAFinalLineFeedOpensWhole)
+{
+    m_dir.Write("KreloCheckers.INI", "\n[Settings]\nPlayer Mode=1\n");
+    CScene& a = m_rig.Make();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(PlayAnyMove(a));
+    a.m_strNickname = "Ida";
+    const FiguresImage saved = a.CaptureBoard();
+    const std::string path = m_dir.Path("saved.chr");
+    ASSERT_TRUE(a.SaveGame(path.c_str()));
+    const std::string written = ReadWholeFile(path);
+    ASSERT_EQ(written.back(), '\n');
+    const std::string noLineEnd = written.substr(0, written.size() - 1);
+    std::string crlf;
+    for (char c : noLineEnd)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+
+    for (const std::string& text : {noLineEnd, crlf, crlf + "\r"}) {
+        SceneRig rig(m_dir.Dir());
+        CScene& b = rig.Make();
+        ASSERT_TRUE(PlayAnyMove(b));
+        const std::string opened = m_dir.Write("opened.chr", text);
+        ASSERT_TRUE(b.OpenGame(opened.c_str()));
+        EXPECT_TRUE(rig.m_ui.m_messages.empty());
+        EXPECT_EQ(b.CaptureBoard(), saved);
+        EXPECT_STREQ(b.m_strNickname.c_str(), "Ida");
+        EXPECT_EQ(b.m_Board.m_nMoveCount, 5);
+        ASSERT_TRUE(b.SaveGame(opened.c_str()));
+        EXPECT_EQ(ReadWholeFile(opened), written);
+    }
+}
+
+// Blanks and TABs around a number are taken in a saved game: in the settings, in "Step
+// Shown" and in the "Figures" value.
+TEST_F(SceneFiles, BlanksAroundNumbersAreTaken)
+{
+    CScene& a = m_rig.Make();
+    a.m_nGameLevel = 2;
+    ASSERT_TRUE(PlayAnyMove(a));
+    const FiguresImage saved = a.CaptureBoard();
+    const std::string path = m_dir.Path("saved.chr");
+    ASSERT_TRUE(a.SaveGame(path.c_str()));
+    std::string text = ReadWholeFile(path);
+    text = Replace(text, "Game Level=2\n", "Game Level= 2\n");
+    text = Replace(text, "Player Mode=0\n", "Player Mode=\t0 \t\n");
+    text = Replace(text, "m_cBackground=0 0 255\n", "m_cBackground= 0  0\t255\n");
+    text = Replace(text, "Camera Position=", "Camera Position=  ");
+    text = Replace(text, "Figures=", "Figures= \t");
+    text = Replace(text, " 0 0 2 -1 -1 -1 -1 ", " 0  0 2 -1\t-1 -1  -1 ");
+
+    a.m_nGameLevel = 1;
+    a.m_cBackground = CColor24(1, 1, 1);
+    a.NewGame();
+    ASSERT_TRUE(a.OpenGame(m_dir.Write("blanks.chr", text).c_str()))
+        << (m_rig.m_ui.m_messages.empty() ? "" : m_rig.m_ui.m_messages.back());
+    EXPECT_EQ(a.m_nGameLevel, 2);
+    EXPECT_EQ(a.m_cBackground.blue, 255);
+    EXPECT_EQ(a.CaptureBoard(), saved);
+}
+
+// A file over the size limit is refused saying that it is too large.
+TEST_F(SceneFiles, FileOverTheSizeLimitIsTooLarge)
+{
+    CScene& s = m_rig.Make();
+    const std::string path = m_dir.Path("large.chr");
+    ASSERT_TRUE(s.SaveGame(path.c_str()));
+    ASSERT_EQ(truncate(path.c_str(), CStrList::kMaxFileBytes + 1), 0);
+    const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);
+    EXPECT_FALSE(s.OpenGame(path.c_str()));
+    ASSERT_FALSE(m_rig.m_ui.m_messages.empty());
+    EXPECT_EQ(m_rig.m_ui.m_messages.back(),
+              "The game \"" + path + "\" cannot be opened: the file is too large (more than 16 MB).");
+    EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "");
 }
 
 TEST_F(SceneFiles, GameSavedAfterUndoOpensAtTheStepShown)
@@ -455,6 +536,7 @@ TEST_F(SceneFiles, ValuesWithDataLeftOverAreRefusedNamingTheKey)
         {"a number after the last line", Replace(text, lines, lines.substr(0, lines.size() - 1) + "7\n")},
         {"a word after the last line", Replace(text, lines, lines.substr(0, lines.size() - 1) + "x y\n")},
         {"a line that is no move", Replace(text, "F6 - E5\t", "F6 - E5 x\t")},
+        {"a value cut inside its last line", Replace(text, lines, " 2 C3 - D4\t2\t2\t3\t3\tF6 - E5\t5\t5\n")},
     };
     for (const Case& c : cases) {
         const std::string path = m_dir.Write(std::string(c.name) + ".chr", c.bytes);
@@ -472,15 +554,10 @@ TEST_F(SceneFiles, ValuesWithDataLeftOverAreRefusedNamingTheKey)
     const int nLines = s.m_MoveTable.GetCount();
     ASSERT_TRUE(PlayAnyMove(s));
     EXPECT_EQ(s.m_MoveTable.GetCount(), nLines + 1);
-    // Blanks and TABs after the last line are no data: the game as written opens. So does
-    // a value cut short inside its last line: its lists stop where the text stops.
+    // Blanks and TABs after the last line are no data: the game as written opens.
     m_dir.Write("trailing.chr", Replace(text, lines, lines.substr(0, lines.size() - 1) + " \t \n"));
     EXPECT_TRUE(s.OpenGame(m_dir.Path("trailing.chr").c_str()));
     EXPECT_EQ(s.m_MoveTable.GetCount(), 2);
-    m_dir.Write("cut.chr", Replace(text, lines, " 2 C3 - D4\t2\t2\t3\t3\tF6 - E5\t5\t5\n"));
-    ASSERT_TRUE(s.OpenGame(m_dir.Path("cut.chr").c_str()));
-    ASSERT_EQ(s.m_MoveTable.GetCount(), 2);
-    EXPECT_EQ(s.m_MoveTable.GetLine(1)->toX, 0);
 }
 
 TEST_F(SceneFiles, FailedSaveIsReportedAndChangesNeitherTitleNorPath)
