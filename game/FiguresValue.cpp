@@ -145,7 +145,8 @@ public:
         n = 0;
         if (AtEnd())
             return Got::End;
-        std::string_view word = TextField();
+        const std::string text = TextField();
+        std::string_view word = text;
         while (!word.empty() && IsBlank(word.front()))
             word.remove_prefix(1);
         while (!word.empty() && IsBlank(word.back()))
