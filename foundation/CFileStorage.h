@@ -37,8 +37,9 @@ public:
     void RemoveAll() { m_arrPartitions.RemoveAll(); }
 
     // A name that is not null first replaces the stored one; the stored file is read.
-    // 1 when it was read; 0 when it is missing, unreadable, not a regular file, empty,
-    // too large or holds no line end, and then no bound variable has changed.
+    // 1 when it was read; 0 when it is missing, unreadable, not a regular file, empty or
+    // too large, and then no bound variable has changed. The last line is read whether or
+    // not it ends in a line end.
     int Load(const char* fileName = nullptr);
 
     // Parses lines already split (what Load does after reading the file); 1.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "foundation/CColor24.h"
 #include "foundation/CStrList.h"
@@ -17,34 +18,68 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// Reads the count words of a value: the text begins with the first, the words are parted
-// by blanks or tabs, and nothing follows the last. read(k, word, length) takes the k-th word
-// and tells whether it is what the value holds there. Where a word is not, or the count
-// differs, throws CIniValueError with what.
+void SkipBlanks(const char*& p)
+{
+    while (IsBlank(*p))
+        ++p;
+}
+
+// Reads the count words of a value: the words are parted by blanks or tabs, which may also
+// stand before the first and after the last, and nothing else follows the last.
+// read(k, word, length) takes the k-th word and tells whether it is what the value holds
+// there. Where a word is not, or the count differs, throws CIniValueError with what.
 template <class ReadWord>
-void ReadWords(const char* text, int count, const char* what, ReadWord read)
+void ReadWords(const char* text, int count, const std::string& what, ReadWord read)
 {
     const char* p = text;
+    SkipBlanks(p);
     for (int k = 0; k < count; ++k) {
         if (k > 0) {
             if (!IsBlank(*p))
                 throw CIniValueError(what);
-            while (IsBlank(*p))
-                ++p;
+            SkipBlanks(p);
         }
         const size_t length = std::strcspn(p, " \t");
         if (!read(k, p, length))
             throw CIniValueError(what);
         p += length;
     }
+    SkipBlanks(p);
     if (*p != '\0')
         throw CIniValueError(what);
 }
 
-// Reads count whole decimal integers, each from min to max, parted as ReadWords says;
-// otherwise throws CIniValueError with what, and out stays as it was.
-void ReadWholeInts(const char* text, int32_t* out, int count, int32_t min, int32_t max, const char* what)
+// "a whole number", "three numbers": count numbers of a kind, as a message names them.
+std::string Numbers(int count, const char* kind)
 {
+    const char* amount = count == 3 ? "three " : count == 4 ? "four " : count == 16 ? "sixteen " : "a ";
+    return amount + std::string(kind) + (count > 1 ? "s" : "");
+}
+
+// What count whole numbers from min to max should be: "a whole number from -5 to 5", "0 or 1",
+// "three whole numbers from 0 to 255".
+std::string WholeRangeText(int count, int32_t min, int32_t max)
+{
+    if (count == 1 && static_cast<int64_t>(max) == static_cast<int64_t>(min) + 1)
+        return "is not " + std::to_string(min) + " or " + std::to_string(max);
+    return "is not " + Numbers(count, "whole number") + " from " + std::to_string(min) + " to " + std::to_string(max);
+}
+
+// What count floats of a size below magnitude (0: any) should be: "is not three numbers
+// between -1000 and 1000".
+std::string FloatRangeText(int count, int32_t magnitude)
+{
+    std::string text = "is not " + Numbers(count, "number");
+    if (magnitude > 0)
+        text += " between -" + std::to_string(magnitude) + " and " + std::to_string(magnitude);
+    return text;
+}
+
+// Reads count whole decimal integers, each from min to max, parted as ReadWords says;
+// otherwise throws CIniValueError with what the value should be, and out stays as it was.
+void ReadWholeInts(const char* text, int32_t* out, int count, int32_t min, int32_t max)
+{
+    const std::string what = WholeRangeText(count, min, max);
     int32_t numbers[4] = {};
     ReadWords(text, count, what, [&](int k, const char* word, size_t length) {
         return numtext::ReadWholeInt(word, length, &numbers[k]) == numtext::WholeInt::Number &&
@@ -53,15 +88,18 @@ void ReadWholeInts(const char* text, int32_t* out, int count, int32_t min, int32
     std::copy(numbers, numbers + count, out);
 }
 
-// Reads count decimal numbers as floats, parted as ReadWords says; otherwise throws
-// CIniValueError with what, and out stays as it was. A number beyond the range of a float
-// reads as infinite, for the caller's checks of range to refuse.
-void ReadFloats(const char* text, float* out, int count, const char* what)
+// Reads count decimal numbers as floats, parted as ReadWords says, each finite and of a
+// size below magnitude unless that is 0; otherwise throws CIniValueError with what the value
+// should be, and out stays as it was. Without a limit, a number beyond the range of a float
+// reads as infinite.
+void ReadFloats(const char* text, float* out, int count, int32_t magnitude)
 {
     float numbers[16] = {};
-    ReadWords(text, count, what, [&](int k, const char* word, size_t length) {
+    ReadWords(text, count, FloatRangeText(count, magnitude), [&](int k, const char* word, size_t length) {
         double value = 0.0;
         if (!numtext::ReadWholeDecimal(word, length, &value))
+            return false;
+        if (magnitude > 0 && !(std::fabs(value) < magnitude))
             return false;
         if (std::fabs(value) > std::numeric_limits<float>::max())
             value = std::copysign(std::numeric_limits<double>::infinity(), value);
@@ -124,6 +162,19 @@ void CIniItem::Set(const char* key, void* variable, int type)
     m_nType = type;
 }
 
+CIniItem* CIniItem::SetRange(int32_t min, int32_t max)
+{
+    m_nMin = min;
+    m_nMax = max;
+    return this;
+}
+
+CIniItem* CIniItem::SetMagnitudeBelow(int32_t magnitude)
+{
+    m_nMagnitudeBelow = magnitude > 0 ? magnitude : 0;
+    return this;
+}
+
 int CIniItem::Read(CStrList& lines, int line, int valueOffset)
 {
     char* text = lines.GetLine(line);
@@ -134,22 +185,20 @@ int CIniItem::Read(CStrList& lines, int line, int valueOffset)
 
     switch (m_nType) {
     case INI_INT:
-        ReadWholeInts(value, static_cast<int32_t*>(m_pVariable), 1, std::numeric_limits<int32_t>::min(),
-                      std::numeric_limits<int32_t>::max(), "is not a whole number from -2147483648 to 2147483647");
+        ReadWholeInts(value, static_cast<int32_t*>(m_pVariable), 1, m_nMin, m_nMax);
         break;
     case INI_FLOAT:
-        ReadFloats(value, static_cast<float*>(m_pVariable), 1, "is not a number");
+        ReadFloats(value, static_cast<float*>(m_pVariable), 1, m_nMagnitudeBelow);
         break;
     case INI_INT4:
-        ReadWholeInts(value, static_cast<int32_t*>(m_pVariable), 4, std::numeric_limits<int32_t>::min(),
-                      std::numeric_limits<int32_t>::max(), "is not four whole numbers from -2147483648 to 2147483647");
+        ReadWholeInts(value, static_cast<int32_t*>(m_pVariable), 4, m_nMin, m_nMax);
         break;
     case INI_STRING:
         *static_cast<CStr*>(m_pVariable) = value;
         break;
     case INI_COLOR: {
         int32_t rgb[3];
-        ReadWholeInts(value, rgb, 3, 0, 255, "is not three whole numbers from 0 to 255");
+        ReadWholeInts(value, rgb, 3, 0, 255);
         CColor24* color = static_cast<CColor24*>(m_pVariable);
         color->red = static_cast<unsigned char>(rgb[0]);
         color->green = static_cast<unsigned char>(rgb[1]);
@@ -158,14 +207,14 @@ int CIniItem::Read(CStrList& lines, int line, int valueOffset)
     }
     case INI_MATRIX: {
         float numbers[16];
-        ReadFloats(value, numbers, 16, "is not sixteen numbers");
+        ReadFloats(value, numbers, 16, m_nMagnitudeBelow);
         float* m = static_cast<float*>(m_pVariable);
         for (int k = 0; k < 16; ++k)
             m[kMatrixOrder[k]] = numbers[k];
         break;
     }
     case INI_VEC3:
-        ReadFloats(value, static_cast<float*>(m_pVariable), 3, "is not three numbers");
+        ReadFloats(value, static_cast<float*>(m_pVariable), 3, m_nMagnitudeBelow);
         break;
     case INI_OBJECT:
         static_cast<CIniObject*>(m_pVariable)->ReadValue(value);

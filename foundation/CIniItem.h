@@ -56,18 +56,27 @@ public:
     // void* from that type, not from a derived one).
     void Set(const char* key, void* variable, int type);
 
+    // Limits every number of an integer item (INI_INT, INI_INT4) to min to max, both
+    // taken; the whole 32-bit range unless set.
+    CIniItem* SetRange(int32_t min, int32_t max);
+    // Limits every number of a float item (INI_FLOAT, INI_VEC3, INI_MATRIX) to finite
+    // numbers between -magnitude and magnitude, both left out; any number unless set.
+    CIniItem* SetMagnitudeBelow(int32_t magnitude);
+
     const char* GetName() const { return m_strKey.c_str(); }
     int GetType() const { return m_nType; }
     void* GetVariable() const { return m_pVariable; }
 
     // Parses the value that starts valueOffset characters into the given line and
     // stores it into the variable; 1. An integer is taken only where the value is one
-    // whole decimal number (an optional sign and digits, within 32 bits, nothing before or
-    // after), and a float only where it is one decimal number as numtext::ReadWholeDecimal
-    // takes it ("1.500000", "-2", "1.5e3"; "inf" and "nan" too, as written for them); a list
-    // only where it is all its numbers, parted by blanks or tabs, and a colour's numbers only
-    // from 0 to 255. Any other text throws CIniValueError and changes nothing. The point is
-    // the decimal separator whatever the locale.
+    // whole decimal number (an optional sign and digits) in the item's range, and a float
+    // only where it is one decimal number as numtext::ReadWholeDecimal takes it ("1.500000",
+    // "-2", "1.5e3"; "inf" and "nan" too, as written for them) within the item's limit; a
+    // list only where it is all its numbers, parted by blanks or tabs, and a colour's
+    // numbers only from 0 to 255. Blanks and tabs before and after the numbers are taken.
+    // Any other text throws CIniValueError, whose text names what the value should be
+    // ("is not 0 or 1"), and changes nothing. The point is the decimal separator whatever
+    // the locale.
     virtual int Read(CStrList& lines, int line, int valueOffset);
 
     // Writes the item line: the key, "=", the value and a line end. 1, or 0 when the
@@ -80,4 +89,7 @@ private:
     CStr m_strKey;
     void* m_pVariable = nullptr;
     int32_t m_nType = INI_INT;
+    int32_t m_nMin = INT32_MIN;
+    int32_t m_nMax = INT32_MAX;
+    int32_t m_nMagnitudeBelow = 0;  // 0: no limit
 };

@@ -15,12 +15,23 @@ public:
     CStrList(const CStrList&) = delete;
     CStrList& operator=(const CStrList&) = delete;
 
-    // Splits the file into lines: 1 when it holds at least one line end, 0 when it is
-    // missing, unreadable, not a regular file, empty, too large or holds no LF.
+    // Why the last ReadFile or ReadBuffer found no line.
+    enum class Fault
+    {
+        None,        // the text was split into lines
+        Unreadable,  // missing, unreadable or not a regular file
+        Empty,       // no byte at all
+        TooLarge,    // larger than kMaxFileBytes
+    };
+
+    // Splits the file into lines: 1 when it holds at least one byte, 0 when it is missing,
+    // unreadable, not a regular file, empty or too large (GetFault says which).
     int ReadFile(const char* path);
 
     // The same split over bytes already in memory (size bytes from data).
     int ReadBuffer(const char* data, int size);
+
+    Fault GetFault() const { return m_fault; }
 
     int GetCount() const { return m_arrLines.GetSize(); }
 
@@ -34,10 +45,11 @@ public:
 private:
     int Split();
 
-    // The file's bytes with every CR and LF turned into a NUL; a line's text runs from
-    // its start to the first NUL.
+    // The file's bytes with every CR and LF turned into a NUL, and one NUL after them; a
+    // line's text runs from its start to the first NUL.
     CArr<char> m_arrText;
     // The offset of each line's first byte in m_arrText.
     CArr<int> m_arrLines;
+    Fault m_fault = Fault::None;
     char m_szNone[1] = {'\0'};
 };

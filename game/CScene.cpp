@@ -86,17 +86,14 @@ bool CScene::Init()
     m_strGameFile = "";
 
     // The settings file: keys that are missing, or whose values the store could not read
-    // (an integer that is not a whole number, say), keep their defaults; keys whose values
-    // are out of range go back to them.
-    SceneSettingsValues defaults;
-    CopySceneSettings(*this, defaults);
+    // (an integer that is not a whole number, or one out of its key's range), keep their
+    // defaults.
     m_Settings.SetFileName(m_SettingsPath.c_str());
     m_Settings.SetHeader(kSettingsHeader);
     m_Settings.RemoveAll();
     BindSettings(&m_Settings);
     if (!m_SettingsPath.empty())
         m_Settings.Load();
-    RepairSceneSettings(*this, defaults);
     m_nCurrentMove = 0;  // the stored side to move matters only in saved games
 
     if (m_bMusic == 1)

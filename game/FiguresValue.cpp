@@ -68,18 +68,27 @@ struct FieldName
     }
 };
 
-// The read position over the value text. In the number part a word ends at the next
-// blank; in the move-list part, after every TAB has become a NUL, a field at the next NUL.
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The read position over the value text. In the number part a word ends at the next blank
+// or TAB, and any run of them parts two words; in the move-list part a field ends at the
+// next TAB, and blanks around a field's number are taken.
 class Reader
 {
 public:
     Reader(const char* text, std::size_t length)
     {
         length = strnlen(text, length);
-        // Blanks, TABs and line ends at the end are no data.
+        // Blanks, TABs and line ends at the end are no data, nor blanks and TABs at the start.
         while (length > 0 && std::strchr(" \t\r\n", text[length - 1]))
             --length;
-        m_text.assign(text, length);
+        std::size_t first = 0;
+        while (first < length && IsBlank(text[first]))
+            ++first;
+        m_text.assign(text + first, length - first);
     }
 
     bool Empty() const { return m_text.empty(); }
@@ -94,42 +103,36 @@ public:
         return Got::Refused;
     }
 
-    // The word at the read position as a number from lo to hi, then on past its blank.
-    Got Number(int32_t& n, int64_t lo, int64_t hi, const FieldName& field)
+    // The word at the read position as a number from lo to hi, then on past the blanks and
+    // TABs after it; only past the first of them before a text, whose blanks are its own.
+    Got Number(int32_t& n, int64_t lo, int64_t hi, const FieldName& field, bool bTextFollows = false)
     {
         n = 0;
         if (AtEnd())
             return Got::End;
-        const std::size_t end = WordEnd(m_pos);
         const std::size_t start = m_pos;
-        m_pos = end < m_text.size() ? end + 1 : end;
+        while (m_pos < m_text.size() && !IsBlank(m_text[m_pos]))
+            ++m_pos;
+        const std::size_t end = m_pos;
+        while (m_pos < m_text.size() && IsBlank(m_text[m_pos]) && !(bTextFollows && m_pos > end))
+            ++m_pos;
         return Take(std::string_view(m_text).substr(start, end - start), n, lo, hi, field);
     }
 
-    // From here on the fields are separated by TABs.
-    void TabsToNul()
-    {
-        for (std::size_t i = m_pos; i < m_text.size(); ++i)
-            if (m_text[i] == '\t')
-                m_text[i] = '\0';
-    }
-
-    // Move-list lines from the read position on, at five fields a line; a last line cut
-    // short counts when its first field is there.
-    int64_t LinesLeft() const
+    // Move-list fields from the read position on: the TABs there and the field after the
+    // last (the TAB that ends the last line is no longer there).
+    int64_t FieldsLeft() const
     {
         if (AtEnd())
             return 0;
-        const int64_t fields = std::count(m_text.begin() + static_cast<std::ptrdiff_t>(m_pos), m_text.end(), '\0') +
-                               (m_text.back() != '\0' ? 1 : 0);
-        return (fields + 4) / 5;
+        return std::count(m_text.begin() + static_cast<std::ptrdiff_t>(m_pos), m_text.end(), '\t') + 1;
     }
 
-    // The text up to the next NUL, then on to one past it.
+    // The text up to the next TAB, then on to one past it.
     std::string TextField()
     {
         const std::size_t start = m_pos;
-        while (m_pos < m_text.size() && m_text[m_pos] != '\0')
+        while (m_pos < m_text.size() && m_text[m_pos] != '\t')
             ++m_pos;
         std::string s = m_text.substr(start, m_pos - start);
         if (m_pos < m_text.size())
@@ -142,16 +145,16 @@ public:
         n = 0;
         if (AtEnd())
             return Got::End;
-        return Take(TextField(), n, INT32_MIN, INT32_MAX, field);
+        const std::string text = TextField();
+        std::string_view word = text;
+        while (!word.empty() && IsBlank(word.front()))
+            word.remove_prefix(1);
+        while (!word.empty() && IsBlank(word.back()))
+            word.remove_suffix(1);
+        return Take(word, n, INT32_MIN, INT32_MAX, field);
     }
 
 private:
-    std::size_t WordEnd(std::size_t pos) const
-    {
-        const std::size_t end = m_text.find(' ', pos);
-        return end == std::string::npos ? m_text.size() : end;
-    }
-
     Got Take(std::string_view word, int32_t& n, int64_t lo, int64_t hi, const FieldName& field)
     {
         int32_t value = 0;
@@ -177,23 +180,17 @@ private:
 constexpr int32_t kMaxFigures = 24;   // of both colours on a board
 constexpr int32_t kMaxCaptured = 12;  // of one colour
 
-// Reads count records. End when the text ends inside the list: the list keeps the records
-// whose first number is there (their missing numbers 0).
+// Reads count records; End when the text ends inside the list.
 Got ReadRecords(Reader& in, int32_t count, std::vector<FiguresRecord>& list, const FieldName& field)
 {
-    Got got = Got::Number;
-    for (int32_t i = 0; i < count && got == Got::Number; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
         FiguresRecord r;
-        int32_t* numbers[4] = {&r.type, &r.color, &r.x, &r.y};
-        for (int k = 0; k < 4 && got == Got::Number; ++k) {
-            got = in.Number(*numbers[k], INT32_MIN, INT32_MAX, field);
-            if (k == 0 && got == Got::End)
+        for (int32_t* n : {&r.type, &r.color, &r.x, &r.y})
+            if (const Got got = in.Number(*n, INT32_MIN, INT32_MAX, field); got != Got::Number)
                 return got;
-        }
-        if (got != Got::Refused)
-            list.push_back(r);
+        list.push_back(r);
     }
-    return got;
+    return Got::Number;
 }
 
 // A count from 0 to maxCount, then that many records.
@@ -224,21 +221,23 @@ Got ReadStep(Reader& in, FiguresStep& step, std::size_t index)
     return got;
 }
 
-// The move-list count and its lines, which must be just the lines that follow; a text
-// that ends before the count gives an empty list.
+// The move-list count and its lines, which must be just the lines that follow, each whole;
+// a text that ends before the count gives an empty list.
 Got ReadMoveList(Reader& in, std::vector<FiguresLine>& moves)
 {
     int32_t count = 0;
-    const Got got = in.Number(count, 0, INT32_MAX, {"the move-list count"});
+    const Got got = in.Number(count, 0, INT32_MAX, {"the move-list count"}, true);
     if (got != Got::Number)
         return got;
-    in.TabsToNul();
-    const int64_t there = in.LinesLeft();
+    const int64_t fields = in.FieldsLeft();
+    const int64_t there = (fields + 4) / 5;
+    if (count < there)
+        return in.Refuse("data is left over after what its counts describe");
+    if (fields % 5 != 0)
+        return in.Refuse("the value ends inside move-list line " + std::to_string(there));
     if (count > there)
         return in.Refuse("the move-list count " + std::to_string(count) + " is larger than the " +
                          std::to_string(there) + " lines that follow");
-    if (count < there)
-        return in.Refuse("data is left over after what its counts describe");
     for (int32_t i = 0; i < count; ++i) {
         FiguresLine& line = moves.emplace_back();
         line.text = in.TextField();
@@ -248,6 +247,27 @@ Got ReadMoveList(Reader& in, std::vector<FiguresLine>& moves)
                 return Got::Refused;
     }
     return Got::Number;
+}
+
+// Whether whole steps stand where the move list was looked for, and after them a move list
+// (or the end): then the history count is too small. The read position is left anywhere.
+std::string StepsBeforeTheMoveList(Reader& in, int32_t steps)
+{
+    int64_t extra = 0;
+    for (;;) {
+        const std::size_t start = in.Pos();
+        FiguresStep step;
+        if (ReadStep(in, step, static_cast<std::size_t>(steps + extra)) != Got::Number) {
+            in.Seek(start);
+            break;
+        }
+        ++extra;
+    }
+    std::vector<FiguresLine> moves;
+    if (extra == 0 || ReadMoveList(in, moves) == Got::Refused)
+        return {};
+    return "the history count " + std::to_string(steps) + " is smaller than the " + std::to_string(steps + extra) +
+           " steps that follow";
 }
 
 // The whole value into image; the empty text, or why it cannot be read.
@@ -292,16 +312,22 @@ std::string ReadValue(Reader& in, FiguresImage& image)
             return "the history count " + std::to_string(steps) + " is larger than the " + std::to_string(i) +
                    " steps that follow";
         }
-        // Cut off: the history keeps the steps the text gives, the move list is empty.
+        // Cut off: the history keeps the whole steps the text gives, the move list is
+        // empty; a step that the text ends in is no step.
         if (got == Got::End) {
-            if (!step.figures.empty())
-                image.history.push_back(std::move(step));
+            if (image.history.empty())
+                return "the value ends before its first history step is whole";
             return {};
         }
         image.history.push_back(std::move(step));
     }
-    if (ReadMoveList(in, image.moves) == Got::Refused)
-        return in.Why();
+    const std::size_t movesAt = in.Pos();
+    if (ReadMoveList(in, image.moves) == Got::Refused) {
+        const std::string why = in.Why();
+        in.Seek(movesAt);
+        const std::string smaller = StepsBeforeTheMoveList(in, steps);
+        return smaller.empty() ? why : smaller;
+    }
     return {};
 }
 

@@ -5,16 +5,16 @@
 // last move, its figures, its captured white and then its captured black figures), and
 // the move list, whose lines are "text TAB fromX TAB fromY TAB toX TAB toY TAB".
 //
-// The reader takes a number only where the text is one whole number in its field's range,
-// and holds every count to what the rest of the value holds: the lists of figures to their
-// ranges, the history to the steps the text gives (nothing is set aside for a count), the
-// move list to the lines that follow, checked before a line is read. So a damaged value
-// is refused, whatever its counts say, at a cost bounded by its length, and nothing of it
-// reaches the game unless it is read whole. It never passes the end of the text.
-// One leniency is kept for values cut off inside their history: the history holds the
-// steps the text gives (in the step that is cut, missing numbers read as 0 and missing
-// lists are empty; a step cut before its first figure is no step) and the move list is
-// empty. The last line of the move list may be cut as well: its missing numbers read as 0.
+// The reader takes a number only where the text is one whole number in its field's range
+// (blanks and TABs around it are taken), and holds every count to what the rest of the value
+// holds: the lists of figures to their ranges, the history to the steps the text gives
+// (nothing is set aside for a count), the move list to the whole lines that follow, checked
+// before a line is read. So a damaged value is refused, whatever its counts say, at a cost
+// bounded by its length, and nothing of it reaches the game unless it is read whole. It never
+// passes the end of the text.
+// One leniency is kept for values cut off inside their history: the history holds the whole
+// steps the text gives (the step that is cut is dropped; a value cut before its first step is
+// whole is refused) and the move list is empty. A move list is read only whole.
 // CheckFiguresImage then says whether the numbers make a board.
 #pragma once
 
@@ -79,8 +79,9 @@ std::string WriteFiguresValue(const FiguresImage& image);
 // Refused: an empty value; a word where a number belongs that is not a number or lies
 // outside its field's range (a figure count 1 to 24, a step's 0 to 24, captured counts 0 to
 // 12, other counts from 0, every other number within 32 bits); a value that ends before
-// its history; a history count larger than the steps that follow, a move-list count
-// larger than the lines that follow; anything left over after the last line.
+// its first history step is whole; a history count larger or smaller than the steps that
+// follow, a move-list count larger than the lines that follow; a value that ends inside a
+// move-list line; anything left over after the last line.
 std::string ReadFiguresValue(const char* text, std::size_t length, FiguresImage& image);
 // The same for a NUL-terminated value that is known to be sound: the image, or an empty
 // one when the value cannot be read.

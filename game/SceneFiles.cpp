@@ -171,7 +171,11 @@ bool CScene::OpenGame(const char* pszPath)
     // Read the file into copies of the settings and the board; nothing changes yet.
     CStrList lines;
     if (!lines.ReadFile(pszPath)) {
-        ShowMessage("The game \"" + strPath + "\" cannot be read.");
+        if (lines.GetFault() == CStrList::Fault::TooLarge)
+            ShowMessage("The game \"" + strPath + "\" cannot be opened: the file is too large (more than " +
+                        std::to_string(CStrList::kMaxFileBytes / (1024 * 1024)) + " MB).");
+        else
+            ShowMessage("The game \"" + strPath + "\" cannot be read.");
         return false;
     }
     if (!HasSection(lines, "Settings") && !HasSection(lines, "Board")) {

@@ -6,7 +6,6 @@
 // (SceneSettingsValues) that a saved game is read into before it is accepted.
 #pragma once
 
-#include <cmath>
 #include <string>
 
 #include "foundation/CColor24.h"
@@ -21,23 +20,9 @@ inline constexpr const char* kSettingsHeader = "; Krelo Checkers 2.5";
 inline constexpr int kMinGameLevel = -5;
 inline constexpr int kMaxGameLevel = 5;
 
-// A float read from a file is taken only when it is finite and its magnitude is below this:
-// no camera, matrix or tilt of the game comes near it.
-inline constexpr float kMaxFileFloat = 1000.0f;
-
-inline bool AreSaneFileFloats(const float* pValues, int nCount)
-{
-    for (int i = 0; i < nCount; ++i)
-        if (!std::isfinite(pValues[i]) || std::fabs(pValues[i]) >= kMaxFileFloat)
-            return false;
-    return true;
-}
-
-inline bool IsSaneFileVec3(const Vec3& v)
-{
-    const float values[3] = {v.x, v.y, v.z};
-    return AreSaneFileFloats(values, 3);
-}
+// A float read from a file is taken only when it is finite and its size is below this: no
+// camera, matrix or tilt of the game comes near it.
+inline constexpr int kMaxFileFloat = 1000;
 
 // A copy of the 27 settings, under the controller's member names.
 struct SceneSettingsValues
@@ -72,21 +57,22 @@ struct SceneSettingsValues
 };
 
 // Adds the section "Settings" to the store and binds the 27 keys, in the order in which
-// they are written, to the members of s.
+// they are written, to the members of s. Each key with a range of its own has it set, so the
+// store takes a value of that key only within it and names the range where it does not.
 template <class S>
 void BindSceneSettings(CFileStorage* store, S& s)
 {
     CIniPartition* p = store->AddPartition("Settings");
     p->AddItem("Music", &s.m_bMusic, INI_INT);
     p->AddItem("Sound Effects", &s.m_bSoundEffects, INI_INT);
-    p->AddItem("Game Level", &s.m_nGameLevel, INI_INT);
-    p->AddItem("Player Mode", &s.m_nPlayerMode, INI_INT);
-    p->AddItem("Player Color", &s.m_nPlayerColor, INI_INT);
-    p->AddItem("Current Move", &s.m_nCurrentMove, INI_INT);
-    p->AddItem("Matrix", s.m_mtBoard, INI_MATRIX);
-    p->AddItem("Camera Position", &s.m_ptEye, INI_VEC3);
+    p->AddItem("Game Level", &s.m_nGameLevel, INI_INT)->SetRange(kMinGameLevel, kMaxGameLevel);
+    p->AddItem("Player Mode", &s.m_nPlayerMode, INI_INT)->SetRange(0, 1);
+    p->AddItem("Player Color", &s.m_nPlayerColor, INI_INT)->SetRange(0, 1);
+    p->AddItem("Current Move", &s.m_nCurrentMove, INI_INT)->SetRange(0, 1);
+    p->AddItem("Matrix", s.m_mtBoard, INI_MATRIX)->SetMagnitudeBelow(kMaxFileFloat);
+    p->AddItem("Camera Position", &s.m_ptEye, INI_VEC3)->SetMagnitudeBelow(kMaxFileFloat);
     p->AddItem("Mirror", &s.m_bMirror, INI_INT);
-    p->AddItem("YAngle", &s.m_fYAngle, INI_FLOAT);
+    p->AddItem("YAngle", &s.m_fYAngle, INI_FLOAT)->SetMagnitudeBelow(kMaxFileFloat);
     p->AddItem("Sky Number", &s.m_nSkyNumber, INI_INT);
     p->AddItem("Sky Flague", &s.m_bSky, INI_INT);
     p->AddItem("Animation", &s.m_bAnimation, INI_INT);
@@ -140,64 +126,13 @@ void CopySceneSettings(const From& f, To& t)
     t.m_strBackground = f.m_strBackground;
 }
 
-// The settings file: every key whose value is out of its range (or, for floats, not
-// finite or not of a sane size) goes back to the value in defaults. Returns the number of keys put back.
-template <class S, class D>
-int RepairSceneSettings(S& s, const D& defaults)
-{
-    int n = 0;
-    if (s.m_nGameLevel < kMinGameLevel || s.m_nGameLevel > kMaxGameLevel) {
-        s.m_nGameLevel = defaults.m_nGameLevel;
-        ++n;
-    }
-    if (s.m_nPlayerMode != 0 && s.m_nPlayerMode != 1) {
-        s.m_nPlayerMode = defaults.m_nPlayerMode;
-        ++n;
-    }
-    if (s.m_nPlayerColor != 0 && s.m_nPlayerColor != 1) {
-        s.m_nPlayerColor = defaults.m_nPlayerColor;
-        ++n;
-    }
-    if (s.m_nCurrentMove != 0 && s.m_nCurrentMove != 1) {
-        s.m_nCurrentMove = defaults.m_nCurrentMove;
-        ++n;
-    }
-    if (!AreSaneFileFloats(s.m_mtBoard, 16)) {
-        for (int i = 0; i < 16; ++i)
-            s.m_mtBoard[i] = defaults.m_mtBoard[i];
-        ++n;
-    }
-    if (!IsSaneFileVec3(s.m_ptEye)) {
-        s.m_ptEye = defaults.m_ptEye;
-        ++n;
-    }
-    if (!AreSaneFileFloats(&s.m_fYAngle, 1)) {
-        s.m_fYAngle = defaults.m_fYAngle;
-        ++n;
-    }
-    return n;
-}
-
-// A saved game: the empty text when the settings can be taken as they are, else what is
-// wrong with them. In a game against the computer the side to move is the player's.
+// A saved game: the empty text when its settings can be taken together, else what is wrong
+// with them (each value on its own is in its range, as the store reads it). In a game
+// against the computer the side to move is the player's.
 template <class S>
 std::string CheckSceneSettings(const S& s)
 {
-    if (s.m_nGameLevel < kMinGameLevel || s.m_nGameLevel > kMaxGameLevel)
-        return "the game level is not between -5 and 5";
-    if (s.m_nPlayerMode != 0 && s.m_nPlayerMode != 1)
-        return "the player mode is neither 0 nor 1";
-    if (s.m_nPlayerColor != 0 && s.m_nPlayerColor != 1)
-        return "the player colour is neither 0 nor 1";
-    if (s.m_nCurrentMove != 0 && s.m_nCurrentMove != 1)
-        return "the side to move is neither 0 nor 1";
     if (s.m_nPlayerMode == 0 && s.m_nCurrentMove != s.m_nPlayerColor)
-        return "in a game against the computer the side to move is not the player's";
-    if (!AreSaneFileFloats(s.m_mtBoard, 16))
-        return "the board matrix holds a number that is not finite or is 1000 or more in size";
-    if (!IsSaneFileVec3(s.m_ptEye))
-        return "the camera position holds a number that is not finite or is 1000 or more in size";
-    if (!AreSaneFileFloats(&s.m_fYAngle, 1))
-        return "the camera tilt is not finite or is 1000 or more in size";
+        return "the value of \"Current Move\" is not that of \"Player Color\" in a game against the computer";
     return {};
 }

@@ -29,12 +29,23 @@ TEST(CStrList, SplitsOnLineFeeds)
     EXPECT_EQ(Lines("a\nb\n"), (V{"a", "b"}));
     EXPECT_EQ(Lines("a\r\nb\r\n"), (V{"a", "b"}));
     EXPECT_EQ(Lines("a\r\nb\n"), (V{"a", "b"}));      // mixed line ends
-    EXPECT_EQ(Lines("a\nb\nlost"), (V{"a", "b"}));    // no LF after the last line
     EXPECT_EQ(Lines("x\ry\n"), (V{"x"}));             // a CR ends the text early
     EXPECT_EQ(Lines("\n\n"), (V{"", ""}));
     EXPECT_EQ(Lines(std::string("a\0b\n", 4)), (V{"a"}));
-    EXPECT_EQ(Lines("no line end"), (V{"<none>"}));
     EXPECT_EQ(Lines(""), (V{"<none>"}));
+}
+
+// The last line is a line whether or not a line end follows it; a line end after it adds
+// no empty line.
+TEST(CStrList, LastLineWithoutLineEnd)
+{
+    EXPECT_EQ(Lines("a\nb\nlast"), (V{"a", "b", "last"}));
+    EXPECT_EQ(Lines("a\r\nb\r\nlast"), (V{"a", "b", "last"}));
+    EXPECT_EQ(Lines("a\r\nlast\r"), (V{"a", "last"}));
+    EXPECT_EQ(Lines("no line end"), (V{"no line end"}));
+    EXPECT_EQ(Lines("a\n"), (V{"a"}));
+    EXPECT_EQ(Lines("a\r\n"), (V{"a"}));
+    EXPECT_EQ(Lines(std::string("a\nb\0c", 5)), (V{"a", "b"}));
 }
 
 TEST(CStrList, MissingLinesAreEmpty)
@@ -56,13 +67,22 @@ TEST(CStrList, ReadFileAndItsLimits)
     CStrList list;
     EXPECT_EQ(list.ReadFile(dir.Write("ok", "[S]\nk=v\n").c_str()), 1);
     EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetFault(), CStrList::Fault::None);
     EXPECT_EQ(list.ReadFile(dir.Path("missing").c_str()), 0);
     EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetFault(), CStrList::Fault::Unreadable);
+    EXPECT_EQ(list.ReadFile(dir.Dir().c_str()), 0);
+    EXPECT_EQ(list.GetFault(), CStrList::Fault::Unreadable);
     EXPECT_EQ(list.ReadFile(dir.Write("empty", "").c_str()), 0);
-    EXPECT_EQ(list.ReadFile(dir.Write("nolf", "abc").c_str()), 0);
+    EXPECT_EQ(list.GetFault(), CStrList::Fault::Empty);
+    EXPECT_EQ(list.ReadFile(dir.Write("nolf", "abc").c_str()), 1);
+    EXPECT_EQ(list.GetCount(), 1);
     const std::string big = dir.Write("big", "\n");
     ASSERT_EQ(truncate(big.c_str(), CStrList::kMaxFileBytes + 1), 0);
     EXPECT_EQ(list.ReadFile(big.c_str()), 0);
+    EXPECT_EQ(list.GetFault(), CStrList::Fault::TooLarge);
+    ASSERT_EQ(truncate(big.c_str(), CStrList::kMaxFileBytes), 0);
+    EXPECT_EQ(list.ReadFile(big.c_str()), 1);
 }
 
 }  // namespace

@@ -31,11 +31,8 @@ protected:
 
 TEST_F(TextStoreRead, FailedLoadChangesNothing)
 {
-    const std::string texts[] = {"", "[Settings] Music=1 without a line feed"};
-    for (const std::string& t : texts) {
-        EXPECT_EQ(LoadText(t), 0);
-        EXPECT_EQ(s.music, -1);
-    }
+    EXPECT_EQ(LoadText(""), 0);
+    EXPECT_EQ(s.music, -1);
     EXPECT_EQ(store.Load(dir.Path("missing.ini").c_str()), 0);
     EXPECT_EQ(store.Load(dir.Dir().c_str()), 0);
     EXPECT_EQ(s.music, -1);
@@ -43,14 +40,23 @@ TEST_F(TextStoreRead, FailedLoadChangesNothing)
 
 TEST_F(TextStoreRead, LineEndsAndLastLine)
 {
-    const std::string texts[] = {"[Settings]\nMusic=3\nSpeed=2\nlost=1",
+    // The last line reads whether or not a line end follows it.
+    const std::string texts[] = {"[Settings]\nMusic=3\nSpeed=2\nunknown=1",
                                  "[Settings]\r\nMusic=3\r\nSpeed=2\r\n",
-                                 "[Settings]\r\nMusic=3\nSpeed=2\r\nSpeed=9"};
+                                 "[Settings]\r\nMusic=3\nSpeed=9\r\nSpeed=2",
+                                 "[Settings]\nMusic=3\nSpeed=2",
+                                 "[Settings]\r\nMusic=3\r\nSpeed=2 \t",
+                                 "[Settings]\r\nMusic=3\r\nSpeed=2\r"};
     for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
         ASSERT_EQ(LoadText(t), 1);
         EXPECT_EQ(s.music, 3);
         EXPECT_EQ(s.speed, 2.0f);
+        EXPECT_TRUE(store.GetRefusals().empty());
     }
+    // A file of one line and no line end holds that line.
+    ASSERT_EQ(LoadText("[Settings]"), 1);
+    EXPECT_EQ(s.music, -1);
 }
 
 struct HeadCase
@@ -148,6 +154,14 @@ TEST_F(TextStoreRead, ValuesByType)
              EXPECT_EQ(v.eye.x, -inf);
              EXPECT_TRUE(std::isnan(v.eye.z));
          }},
+        // Blanks and tabs around the numbers are taken.
+        {"Music= 2", [](const Settings& v) { EXPECT_EQ(v.music, 2); }},
+        {"Music=\t \t-7 \t", [](const Settings& v) { EXPECT_EQ(v.music, -7); }},
+        {"Four= \t1 2 3 4", [](const Settings& v) { EXPECT_EQ(v.four[0] + v.four[3], 5); }},
+        {"m_cBackground=\t1 2 3", [](const Settings& v) { EXPECT_EQ(v.background.blue, 3); }},
+        {"Speed= 1.5", [](const Settings& v) { EXPECT_EQ(v.speed, 1.5f); }},
+        {"Eye=  1 2 3", [](const Settings& v) { EXPECT_EQ(v.eye.x + 10 * v.eye.y + 100 * v.eye.z, 321.0f); }},
+        {"Matrix=\t1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 2", [](const Settings& v) { EXPECT_EQ(v.matrix[15], 2.0f); }},
         {"Unknown=5", [](const Settings& v) { EXPECT_EQ(v.unknown, -1); }},
         {"Odd=5", [](const Settings& v) { EXPECT_EQ(v.odd, -1); }},
     };
@@ -164,25 +178,25 @@ TEST_F(TextStoreRead, ValuesByType)
 TEST_F(TextStoreRead, NumbersAreTakenOnlyWhole)
 {
     const char* const notAnInt[] = {
-        "xyz", "3abc", "", " ", "+", "-", "1.5", "99999999999", "-2147483649", " 3", "3 4", "0x1F", "+-1",
+        "xyz", "3abc", "", " ", "+", "-", "1.5", "99999999999", "-2147483649", "3 4", " 3 x", "0x1F", "+-1",
         "\x01\xfe\x80", "3\x7f",
     };
     const char* const notFour[] = {
-        "1 2 3", "1 2 3 4 5", " 1 2 3 4", "1 2 x 4", "1 2 3 4x", "1,2,3,4", "1 2 3 99999999999", "",
+        "1 2 3", "1 2 3 4 5", "1 2 x 4", "1 2 3 4x", "1,2,3,4", "1 2 3 99999999999", "",
     };
     const char* const notAColour[] = {
-        "0 0", "0 0 255 0", "256 0 0", "-1 0 0", "0 0 255x", "0 0 2.5", " 0 0 255", "0\x01 0 255", "",
+        "0 0", "0 0 255 0", "256 0 0", "-1 0 0", "0 0 255x", "0 0 2.5", "0\x01 0 255", "",
     };
     const char* const notAFloat[] = {
-        "x", "1.5abc", "1,5", "", " 1", "1 2", ".5", "3.", "1e", "0x10", "INF", "infinity", "nan(1)", "--1",
+        "x", "1.5abc", "1,5", "", "1 2", ".5", "3.", "1e", "0x10", "INF", "infinity", "nan(1)", "--1",
         "1\xc2\xa0",
     };
     const char* const notThree[] = {
-        "x y z", "1 2", "1 2 3 4", " 1 2 3", "1,0 2,0 3,0", "1 2 3x", "1 x 3", "1 2 0x3", "",
+        "x y z", "1 2", "1 2 3 4", "1,0 2,0 3,0", "1 2 3x", "1 x 3", "1 2 0x3", "",
     };
     const char* const notSixteen[] = {
         "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0", "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 0", "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1,5",
-        " 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1", "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 x", "",
+        "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 x", "",
     };
     struct Item
     {
@@ -235,6 +249,64 @@ TEST_F(TextStoreRead, NumbersAreTakenOnlyWhole)
     ASSERT_EQ(LoadText("[Settings]\nMusic=6\n"), 1);
     EXPECT_EQ(s.music, 6);
     EXPECT_TRUE(store.GetRefusals().empty());
+}
+
+// An item with a range of its own takes its numbers only within it, and a refusal names that
+// range: "0 or 1" for a flag, "from -5 to 5" for a level, "between -1000 and 1000" (both left
+// out) for floats with a limit.
+TEST_F(TextStoreRead, ItemRangesAreKeptAndNamed)
+{
+    int32_t flag = -1;
+    int32_t level = -1;
+    float tilt = -1.0f;
+    Vec3 eye{-1.0f, -1.0f, -1.0f};
+    float matrix[16] = {};
+    CFileStorage ranged;
+    CIniPartition* p = ranged.AddPartition("Settings");
+    p->AddItem("Flag", &flag, INI_INT)->SetRange(0, 1);
+    p->AddItem("Level", &level, INI_INT)->SetRange(-5, 5);
+    p->AddItem("Tilt", &tilt, INI_FLOAT)->SetMagnitudeBelow(1000);
+    p->AddItem("Eye", &eye, INI_VEC3)->SetMagnitudeBelow(1000);
+    p->AddItem("Matrix", matrix, INI_MATRIX)->SetMagnitudeBelow(1000);
+
+    ASSERT_EQ(ranged.Load(dir.Write("in.ini", "[Settings]\nFlag=1\nLevel=-5\nTilt=-999.5\nEye=1 999.9 -2\n"
+                                              "Matrix=1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 -999\n")
+                              .c_str()),
+              1);
+    EXPECT_TRUE(ranged.GetRefusals().empty());
+    EXPECT_EQ(flag + level, -4);
+    EXPECT_EQ(tilt, -999.5f);
+    EXPECT_EQ(eye.y, 999.9f);
+    EXPECT_EQ(matrix[15], -999.0f);
+
+    const struct
+    {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"Flag=2", "is not 0 or 1"},
+        {"Flag=-1", "is not 0 or 1"},
+        {"Flag=x", "is not 0 or 1"},
+        {"Level=6", "is not a whole number from -5 to 5"},
+        {"Level=-2147483648", "is not a whole number from -5 to 5"},
+        {"Level=99999999999", "is not a whole number from -5 to 5"},
+        {"Tilt=1000", "is not a number between -1000 and 1000"},
+        {"Tilt=-1e4", "is not a number between -1000 and 1000"},
+        {"Tilt=nan", "is not a number between -1000 and 1000"},
+        {"Tilt=inf", "is not a number between -1000 and 1000"},
+        {"Eye=0 0 1000.5", "is not three numbers between -1000 and 1000"},
+        {"Matrix=1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1e9", "is not sixteen numbers between -1000 and 1000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(ranged.Load(dir.Write("out.ini", std::string("[Settings]\n") + c.line + "\n").c_str()), 1);
+        ASSERT_EQ(ranged.GetRefusals().size(), 1u);
+        EXPECT_EQ(ranged.GetRefusals()[0].why, c.why);
+    }
+    EXPECT_EQ(flag + level, -4);
+    EXPECT_EQ(tilt, -999.5f);
+    EXPECT_EQ(eye.z, -2.0f);
+    EXPECT_EQ(matrix[15], -999.0f);
 }
 
 TEST_F(TextStoreRead, MatrixIsReadRowByRow)

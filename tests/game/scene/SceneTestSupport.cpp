@@ -140,13 +140,13 @@ std::string Trimmed(std::string s)
 }
 
 const std::vector<std::string> kNotWholeNumbers = {
-    "xyz", "3abc", "", " \t ", "+", "-", "1.5", "99999999999", "-2147483649", " 1", "1 1", "0x1", "+-1",
+    "xyz", "3abc", "", " \t ", "+", "-", "1.5", "99999999999", "-2147483649", " 1x", "1 1", "0x1", "+-1",
     "\x01\x02\xfe\xff", "1\x7f",
 };
 
 const std::vector<std::string> kNotNumbers = {
     "x", "1.5abc", "1,5", "", " \t ", "+", ".5", "3.", "1e", "1.e5", "0x1", "--1", "INF", "infinity", "nan(1)",
-    " 1", "1 1", "1.5.5", "\x01\x02\xfe\xff", "1\x7f",
+    " x", "1 1", "1.5.5", "\x01\x02\xfe\xff", "1\x7f",
 };
 
 std::vector<uint32_t> TestSeeds()

@@ -26,10 +26,11 @@ std::string ValueOf(const std::string& file)
     return file.substr(at, file.find('\n', at) - at);
 }
 
-std::string WithValue(const std::string& file, const std::string& value)
+// The file with the value of its "Figures" line replaced, and the line end after it.
+std::string WithValue(const std::string& file, const std::string& value, const std::string& lineEnd = "\n")
 {
     const size_t at = file.find(kKey) + std::strlen(kKey);
-    return file.substr(0, at) + value + file.substr(file.find('\n', at));
+    return file.substr(0, at) + value + lineEnd + file.substr(file.find('\n', at) + 1);
 }
 
 // ---- random damage ------------------------------------------------------------------
@@ -92,14 +93,17 @@ std::vector<size_t> CountWords(const FiguresImage& image)
     return counts;
 }
 
-// One random damage of a value the program wrote; what tells what was done.
-std::string Damage(const std::string& value, const FiguresImage& image, std::mt19937& rng, std::string& what)
+// One random damage of a value the program wrote; what tells what was done, lineEnd what
+// follows the value in the file (the program writes a line feed, a damage may leave none).
+std::string Damage(const std::string& value, const FiguresImage& image, std::mt19937& rng, std::string& what,
+                   std::string& lineEnd)
 {
+    lineEnd = "\n";
     auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
     const std::vector<Span> words = NumberWords(value);
     const std::vector<Span> fields = LineNumbers(value, words);
     std::string v = value;
-    switch (pick(7)) {
+    switch (pick(9)) {
     case 0: {
         static const char* const kJunk[] = {"x", "12x", "", "-", "1.5", "\x01\xfe", "99999999999",
                                             "0x1F", "+-1", "\x80", "seven", "3\x7f"};
@@ -148,69 +152,43 @@ std::string Damage(const std::string& value, const FiguresImage& image, std::mt1
         what = "cut at " + std::to_string(at);
         break;
     }
-    default: {
+    case 6: {
         const size_t at = pick(words.size()) == 0 ? 0 : words[pick(words.size())].at;
         v.insert(at, " ");
         what = "a blank put in at " + std::to_string(at);
         break;
     }
+    case 7: {
+        // The file ends right after a word of the value (a number, or a word of a move-list
+        // line), with no line end.
+        std::vector<size_t> ends;
+        for (size_t at = 1; at <= value.size(); ++at)
+            if (value[at - 1] != ' ' && value[at - 1] != '\t' && (at == value.size() || value[at] == ' ' || value[at] == '\t'))
+                ends.push_back(at);
+        v.resize(ends[pick(ends.size())]);
+        lineEnd = "";
+        what = "the file cut after the word that ends at " + std::to_string(v.size());
+        break;
+    }
+    default:
+        lineEnd = "";
+        what = "the final line feed removed";
+        break;
     }
     return v;
 }
 
-bool IsCutOfRecord(const FiguresRecord& a, const FiguresRecord& b)
-{
-    auto fits = [](int32_t x, int32_t y) { return x == y || x == 0; };
-    return fits(a.type, b.type) && fits(a.color, b.color) && fits(a.x, b.x) && fits(a.y, b.y);
-}
-
-// a is b, or b's first records of which the last may have lost its later numbers (0).
-bool IsCutOfList(const std::vector<FiguresRecord>& a, const std::vector<FiguresRecord>& b)
-{
-    if (a.size() > b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!(a[i] == b[i]) && !(i + 1 == a.size() && IsCutOfRecord(a[i], b[i])))
-            return false;
-    return true;
-}
-
 // Whether a board opened from a cut of saved's value holds what the cut kept: the whole
-// position, the steps before the cut and a part of the step cut, and a move list that is
-// empty, or whole but for the numbers its last line lost.
+// position, the first whole steps (one at least), and the whole move list with every step
+// or none.
 bool IsCutOf(const FiguresImage& l, const FiguresImage& saved)
 {
     if (l.figures != saved.figures || l.deletedBlack != saved.deletedBlack || l.deletedWhite != saved.deletedWhite)
         return false;
     const size_t n = l.history.size();
-    // Cut before its first step: the position became the only one.
-    if (n == 1 && l.moves.empty() && l.history[0].figures == l.figures && l.history[0].lastMove[0] == -1)
-        return true;
-    if (n == 0 || n > saved.history.size())
+    if (n == 0 || n > saved.history.size() || !std::equal(l.history.begin(), l.history.end(), saved.history.begin()))
         return false;
-    for (size_t i = 0; i + 1 < n; ++i)
-        if (!(l.history[i] == saved.history[i]))
-            return false;
-    const FiguresStep& a = l.history[n - 1];
-    const FiguresStep& b = saved.history[n - 1];
-    for (int k = 0; k < 4; ++k)
-        if (a.lastMove[k] != b.lastMove[k] && a.lastMove[k] != 0)
-            return false;
-    if (!IsCutOfList(a.figures, b.figures) || !IsCutOfList(a.deletedWhite, b.deletedWhite) ||
-        !IsCutOfList(a.deletedBlack, b.deletedBlack))
-        return false;
-    if (l.moves.empty())
-        return true;
-    if (l.history != saved.history || l.moves.size() != saved.moves.size())
-        return false;
-    for (size_t i = 0; i + 1 < l.moves.size(); ++i)
-        if (!(l.moves[i] == saved.moves[i]))
-            return false;
-    const FiguresLine& x = l.moves.back();
-    const FiguresLine& y = saved.moves.back();
-    auto fits = [](int32_t p, int32_t q) { return p == q || p == 0; };
-    return x.text == y.text && fits(x.fromX, y.fromX) && fits(x.fromY, y.fromY) && fits(x.toX, y.toX) &&
-           fits(x.toY, y.toY);
+    return l.moves.empty() || (n == saved.history.size() && l.moves == saved.moves);
 }
 
 // A saved game and the board it holds.
@@ -332,6 +310,17 @@ TEST_F(DamagedFigures, EachFormIsRefusedAndTheGameInPlaceStays)
          "the history count 9 is larger than the 7 steps that follow"},
         {"history count 700000", Replace(value, " 7 -1 -1 -1 -1 ", " 700000 -1 -1 -1 -1 "),
          "the history count 700000 is larger than the 7 steps that follow"},
+        // A count too small, too: not taken for a move-list count too large.
+        {"history count 6 of 7", Replace(value, " 7 -1 -1 -1 -1 ", " 6 -1 -1 -1 -1 "),
+         "the history count 6 is smaller than the 7 steps that follow"},
+        {"history count 1 of 7", Replace(value, " 7 -1 -1 -1 -1 ", " 1 -1 -1 -1 -1 "),
+         "the history count 1 is smaller than the 7 steps that follow"},
+        // Cut where nothing sound is left.
+        {"cut after the history count", value.substr(0, value.find(" 7 -1 -1 -1 -1 ") + 2),
+         "the value ends before its first history step is whole"},
+        {"cut inside the first step", value.substr(0, value.find(" 7 -1 -1 -1 -1 ") + 20),
+         "the value ends before its first history step is whole"},
+        {"cut inside the move list", value.substr(0, value.find(lines) + 8), "the value ends inside move-list line 1"},
         {"move-list count 9 of 6", Replace(value, lines, " 9 C3 - D4\t"),
          "the move-list count 9 is larger than the 6 lines that follow"},
         {"move-list count 2147483647", Replace(value, lines, " 2147483647 C3 - D4\t"),
@@ -366,13 +355,14 @@ TEST_F(DamagedFigures, EachFormIsRefusedAndTheGameInPlaceStays)
     EXPECT_EQ(s.CaptureBoard(), m_saved);
 }
 
-TEST_F(DamagedFigures, AValueCutOffInItsHistoryOpensWithTheStepsItHas)
+TEST_F(DamagedFigures, AValueCutOffInItsHistoryOpensWithItsWholeSteps)
 {
     const std::string file = SixMoveGame();
     const std::string value = ValueOf(file);
     CScene& s = GameInPlaceScene();
 
-    // Cut inside the fifth step's figures, after its third record.
+    // Cut inside the fifth step's figures, after its third record, and the file ends there
+    // (no line end): the fifth step is dropped.
     const FiguresStep& fifth = m_saved.history[4];
     std::string stepText = " ";
     for (int n : fifth.lastMove)
@@ -388,15 +378,12 @@ TEST_F(DamagedFigures, AValueCutOffInItsHistoryOpensWithTheStepsItHas)
     ASSERT_EQ(value.rfind(stepText), fifthAt);
     const std::string cut = value.substr(0, fifthAt + stepText.size());
 
-    ASSERT_TRUE(s.OpenGame(m_dir.Write("cut.chr", WithValue(file, cut)).c_str()));
+    ASSERT_TRUE(s.OpenGame(m_dir.Write("cut.chr", WithValue(file, cut, "")).c_str()));
     FiguresImage expected = m_saved;
-    expected.history.resize(5);
-    expected.history[4].figures.resize(3);
-    expected.history[4].deletedWhite.clear();
-    expected.history[4].deletedBlack.clear();
+    expected.history.resize(4);
     expected.moves.clear();
     EXPECT_EQ(s.CaptureBoard(), expected);
-    EXPECT_EQ(s.m_Board.m_nHistoryPos, 4);
+    EXPECT_EQ(s.m_Board.m_nHistoryPos, 3);
     EXPECT_EQ(s.m_Board.m_nMoveCount, 0);
     EXPECT_EQ(m_rig.m_ui.m_titles.back(), "Krelo Checkers - " + m_dir.Path("cut.chr"));
     EXPECT_TRUE(PlayAnyMove(s));
@@ -415,9 +402,12 @@ TEST_F(DamagedFigures, AValueCutOffInItsHistoryOpensWithTheStepsItHas)
     EXPECT_EQ(s.CaptureBoard(), newGame);
 }
 
-// Random damage to values the program wrote: each is refused with the message and the game
-// in place kept, or opens with just what was saved, with just what the damaged value says
-// where it is still a sound value, or, where it is a cut of the value, with what the cut kept.
+// Random damage to values the program wrote (a word made junk, a count changed, a word
+// deleted or put in, a byte changed, a cut at any byte or after any word with no line end
+// left, the final line feed removed, a blank put in): each is refused with the message and
+// the game in place kept, or opens with just what was saved, with just what the damaged
+// value says where it is still a sound value, or, where it is a cut of the value, with the
+// whole steps the cut kept.
 TEST_F(DamagedFigures, RandomDamageIsRefusedOrOpensWithWhatTheValueHolds)
 {
     const std::string sixMoves = SixMoveGame();
@@ -436,11 +426,12 @@ TEST_F(DamagedFigures, RandomDamageIsRefusedOrOpensWithWhatTheValueHolds)
             const SavedGame& game = games[round % games.size()];
             const std::string value = ValueOf(game.file);
             std::string what;
-            const std::string damaged = Damage(value, game.board, rng, what);
+            std::string lineEnd;
+            const std::string damaged = Damage(value, game.board, rng, what, lineEnd);
             const std::string trace =
                 "seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", " + game.name + ": " + what;
             SetClocks(s);
-            const std::string path = m_dir.Write("random.chr", WithValue(game.file, damaged));
+            const std::string path = m_dir.Write("random.chr", WithValue(game.file, damaged, lineEnd));
             const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);
             const size_t nMessages = m_rig.m_ui.m_messages.size();
             if (!s.OpenGame(path.c_str())) {

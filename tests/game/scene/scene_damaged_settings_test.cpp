@@ -49,14 +49,24 @@ std::map<std::string, std::string> WrittenValues(const std::string& text)
     return values;
 }
 
-// Whether take accepts every word of a value text, the words parted by blanks or tabs with
-// none before the first.
+// Whether every float is finite and of a size below the files' limit.
+bool AreSaneFileFloats(const float* pValues, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
+        if (!std::isfinite(pValues[i]) || std::fabs(pValues[i]) >= kMaxFileFloat)
+            return false;
+    return true;
+}
+
+// Whether take accepts every word of a value text, the words parted by blanks or tabs, which
+// may also stand before the first.
 template <class Take>
 bool EveryWord(const std::string& text, Take take)
 {
-    if (text.empty() || text[0] == ' ' || text[0] == '\t')
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
         return false;
-    for (size_t at = 0; at < text.size();) {
+    for (size_t at = first; at < text.size();) {
         const size_t end = std::min(text.find_first_of(" \t", at), text.size());
         if (!take(text.substr(at, end - at)))
             return false;
@@ -279,7 +289,8 @@ TEST(DamagedSettings, RandomDamageLeavesEachKeyWrittenDefaultOrAsStatedAndInRang
             for (int n : {s.m_nPlayerMode, s.m_nPlayerColor, s.m_nCurrentMove})
                 EXPECT_TRUE(n == 0 || n == 1) << trace;
             EXPECT_TRUE(AreSaneFileFloats(s.m_mtBoard, 16)) << trace;
-            EXPECT_TRUE(IsSaneFileVec3(s.m_ptEye)) << trace;
+            const float eye[3] = {s.m_ptEye.x, s.m_ptEye.y, s.m_ptEye.z};
+            EXPECT_TRUE(AreSaneFileFloats(eye, 3)) << trace;
             EXPECT_TRUE(AreSaneFileFloats(&s.m_fYAngle, 1)) << trace;
 
             const std::map<std::string, std::string> loaded = WrittenValues(SettingsText(s, dir));

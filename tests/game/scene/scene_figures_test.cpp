@@ -121,7 +121,7 @@ TEST(FiguresValue, CutTextKeepsWhatIsThere)
     const std::string text = WriteFiguresValue(image);
 
     // Cut in the middle of the second step's figure list, after 5 of its records and one
-    // number of the sixth.
+    // number of the sixth: the second step is dropped whole.
     const std::string head = "24 " + Records(NewGameRecords()) + "0 0 2 -1 -1 -1 -1 24 " +
                              Records(NewGameRecords()) + "0 0 2 -1 -1 -1 24 ";
     const std::vector<FiguresRecord> all = NewGameRecords();
@@ -130,19 +130,17 @@ TEST(FiguresValue, CutTextKeepsWhatIsThere)
 
     const FiguresImage read = ReadFiguresValue(cut.c_str());
     EXPECT_EQ(read.figures, image.figures);
-    ASSERT_EQ(read.history.size(), 2u);
+    ASSERT_EQ(read.history.size(), 1u);
     EXPECT_EQ(read.history[0], image.history[0]);
-    ASSERT_EQ(read.history[1].figures.size(), 6u);  // the sixth has its first number only
-    EXPECT_EQ(read.history[1].figures[5], (FiguresRecord{1, 0, 0, 0}));
-    EXPECT_TRUE(read.history[1].deletedWhite.empty());
     EXPECT_TRUE(read.moves.empty());
 
-    // Every prefix reads without trouble and never holds more than the text gives.
+    // Every prefix reads without trouble and holds only whole steps and lines of the value.
     for (size_t n = 0; n <= text.size(); ++n) {
         const FiguresImage part = ReadFiguresValue(text.substr(0, n).c_str());
         EXPECT_LE(part.figures.size(), 24u);
-        EXPECT_LE(part.history.size(), 2u);
-        EXPECT_LE(part.moves.size(), 1u);
+        for (size_t i = 0; i < part.history.size(); ++i)
+            EXPECT_EQ(part.history[i], image.history[i]) << n;
+        EXPECT_TRUE(part.moves.empty() || part.moves == image.moves) << n;
     }
 }
 
@@ -172,9 +170,6 @@ TEST(FiguresValue, DamagedValuesAreRefusedSayingWhy)
         {"trailing letters", Replace(text, "3 1 0 3 3 ", "3 1 0 3x 3 "), "a figure is not a number (\"3x\")"},
         {"a sign alone", Replace(text, "3 1 0 3 3 ", "3 1 - 3 3 "), "a figure is not a number (\"-\")"},
         {"a decimal point", Replace(text, "3 1 0 3 3 ", "3 1.0 0 3 3 "), "a figure is not a number (\"1.0\")"},
-        {"two blanks", Replace(text, "3 1 0 3 3 ", "3 1  0 3 3 "), "a figure is missing"},
-        {"a blank before the value", " " + text, "the figure count is missing"},
-        {"a TAB among the numbers", Replace(text, "3 1 0 3 3 ", "3 1\t0 3 3 "), "a figure is not a number"},
         {"record number beyond 32 bits", Replace(text, "3 1 0 3 3 ", "3 1 0 3 4294967299 "),
          "a figure is out of range"},
         {"13 captured", Replace(text, " 0 0 0 1 2 1 5 5 ", " 0 0 0 13 2 1 5 5 "),
@@ -185,6 +180,10 @@ TEST(FiguresValue, DamagedValuesAreRefusedSayingWhy)
         {"history count -1", Replace(text, "5 5 0 3 ", "5 5 0 -1 "), "the history count is out of range"},
         {"history count 4 of 3", Replace(text, "5 5 0 3 ", "5 5 0 4 "),
          "the history count 4 is larger than the 3 steps that follow"},
+        {"history count 2 of 3", Replace(text, "5 5 0 3 ", "5 5 0 2 "),
+         "the history count 2 is smaller than the 3 steps that follow"},
+        {"history count 0 of 3", Replace(text, "5 5 0 3 ", "5 5 0 0 "),
+         "the history count 0 is smaller than the 3 steps that follow"},
         {"history count 9 of 3", Replace(text, "5 5 0 3 ", "5 5 0 9 "),
          "the history count 9 is larger than the 3 steps that follow"},
         {"history count 700000", Replace(text, "5 5 0 3 ", "5 5 0 700000 "),
@@ -214,8 +213,24 @@ TEST(FiguresValue, DamagedValuesAreRefusedSayingWhy)
          "a number of move-list line 2 is missing"},
         {"a word after the last line", Replace(text, "\t4\t4\t\n", "\t4\t4\tmore\n"),
          "data is left over after what its counts describe"},
+        {"two TABs in a line", Replace(text, "\t5\t5\t4\t4\t", "\t5\t\t5\t4\t4\t"),
+         "data is left over after what its counts describe"},
+        {"a line's number a word after blanks", Replace(text, "\t5\t5\t4\t4\t", "\t5\t 5 x\t4\t4\t"),
+         "a number of move-list line 2 is not a number"},
+        {"cut inside the last line", text.substr(0, text.find("\t4\t4\t")),
+         "the value ends inside move-list line 2"},
+        {"cut after the first line", text.substr(0, text.find("F6 - E5")),
+         "the move-list count 2 is larger than the 1 lines that follow"},
+        {"cut inside the first line's text", text.substr(0, text.find("- D4")),
+         "the value ends inside move-list line 1"},
+        {"cut after the move-list count", text.substr(0, text.find("C3 - D4")),
+         "the move-list count 2 is larger than the 0 lines that follow"},
         {"cut in the position", text.substr(0, head.size() - 10), "the value ends before its history"},
         {"cut before the history count", text.substr(0, head.size() - 2), "the value ends before its history"},
+        {"cut after the history count", text.substr(0, head.size()),
+         "the value ends before its first history step is whole"},
+        {"cut inside the first step", text.substr(0, head.size() + 12),
+         "the value ends before its first history step is whole"},
     };
     for (const auto& c : cases) {
         FiguresImage image = TwoMoveImage();
@@ -229,9 +244,8 @@ TEST(FiguresValue, DamagedValuesAreRefusedSayingWhy)
     EXPECT_EQ(image, TwoMoveImage());
 }
 
-// A value cut off inside its history keeps the steps it gives and an empty move list; a
-// value cut inside its last line keeps the line with the numbers it has.
-TEST(FiguresValue, CutValuesKeepWhatTheyHold)
+// A value cut off inside its history keeps the whole steps it gives and an empty move list.
+TEST(FiguresValue, CutValuesKeepTheirWholeSteps)
 {
     const FiguresImage whole = TwoMoveImage();
     const std::string text = WriteFiguresValue(whole);
@@ -247,26 +261,21 @@ TEST(FiguresValue, CutValuesKeepWhatTheyHold)
         image.moves.clear();
         return image;
     };
-    const size_t stepsAt = text.find(" 3 -1 -1 -1 -1 ") + 3;  // just after the history count
-    const size_t movesAt = text.find(" 2 C3 - D4") + 1;        // at the move-list count
-    ASSERT_NE(stepsAt, std::string::npos + 3);
+    const size_t secondAt = text.find(" 3 3 3 3 3 1 0 3 3 1 ") + 1;  // the second step
+    const size_t thirdAt = text.find(" 4 4 4 4 3 ") + 1;             // the third step
+    const size_t movesAt = text.find(" 2 C3 - D4") + 1;              // the move-list count
+    ASSERT_NE(secondAt, 0u);
+    ASSERT_NE(thirdAt, 0u);
 
-    // Cut right after the history count: no step.
-    EXPECT_EQ(read(text.substr(0, stepsAt)), position(0));
-    // Cut inside the last move of the first step: a step cut before its first figure is none.
-    EXPECT_EQ(read(text.substr(0, stepsAt + 6)), position(0));
-    // Cut inside the second step's figures, after the first number of its second record.
-    const size_t second = text.find(" 3 3 3 3 3 1 0 3 3 1 ") + 20;
-    FiguresImage cut = position(2);
-    cut.history[1].figures = {{1, 0, 3, 3}, {1, 0, 0, 0}};
-    cut.history[1].deletedBlack.clear();
-    EXPECT_EQ(read(text.substr(0, second)), cut);
-    // Cut after the last step, before the move-list count.
+    // Cut right at the second step, in its last move, after the first number of its second
+    // record, after its figures, and after its captured white count: the first step alone.
+    for (size_t at : {secondAt, secondAt + 4, secondAt + 19, secondAt + 40, secondAt + 42})
+        EXPECT_EQ(read(text.substr(0, at)), position(1)) << text.substr(0, at);
+    // Cut inside the last step's captured black record: two steps.
+    EXPECT_EQ(read(text.substr(0, movesAt - 3)), position(2));
+    EXPECT_EQ(read(text.substr(0, thirdAt)), position(2));
+    // Cut after the last step, before the move-list count: all steps and no line.
     EXPECT_EQ(read(text.substr(0, movesAt)), position(3));
-    // Cut inside the last line: its missing numbers read as 0.
-    FiguresImage line = whole;
-    line.moves[1].toX = line.moves[1].toY = 0;
-    EXPECT_EQ(read(text.substr(0, text.find("\t4\t4\t"))), line);
 
     // A history count larger than the steps there, where the move list is empty, is no
     // more than a value cut after its last step: the steps there are read.
@@ -276,6 +285,28 @@ TEST(FiguresValue, CutValuesKeepWhatTheyHold)
     EXPECT_EQ(read(Replace(numbers, "5 5 0 3 ", "5 5 0 4 ")), noMoves);
     EXPECT_EQ(read(Replace(numbers, "5 5 0 3 ", "5 5 0 700000 ")), noMoves);
     EXPECT_EQ(read(Replace(numbers, "5 5 0 3 ", "5 5 0 2147483647 ")), noMoves);
+}
+
+// Blanks and TABs around a number are taken: before the value, in runs between its numbers,
+// and around the numbers of a move-list line.
+TEST(FiguresValue, BlanksAroundNumbersAreTaken)
+{
+    const FiguresImage whole = TwoMoveImage();
+    const std::string text = WriteFiguresValue(whole);
+    const std::string spread[] = {
+        " " + text,
+        "\t \t" + text,
+        Replace(text, "3 1 0 3 3 ", "3 1  0 3 3 "),
+        Replace(text, "3 1 0 3 3 ", "3\t1 \t 0 3 3 "),
+        Replace(text, " 2 C3 - D4\t", "  2\tC3 - D4\t"),
+        Replace(text, "\t5\t5\t4\t4\t", "\t 5\t5 \t  4  \t4 \t"),
+        Replace(Replace(text, "-1 -1 -1 -1 ", "-1  -1\t-1 -1 "), "5 5 0 3 ", "5 5 0  3\t"),
+    };
+    for (const std::string& value : spread) {
+        FiguresImage image;
+        EXPECT_EQ(ReadFiguresValue(value.data(), value.size(), image), "") << value;
+        EXPECT_EQ(image, whole) << value;
+    }
 }
 
 TEST(FiguresValue, RandomImagesSurviveTheRoundTrip)

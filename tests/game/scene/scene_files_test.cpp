@@ -2,7 +2,10 @@
 // that are refused without changing anything.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "SceneTestSupport.h"
+#include "foundation/CStrList.h"
 
 namespace fs = std::filesystem;
 
@@ -88,6 +91,84 @@ TEST_F(SceneFiles, RealGameRoundTripsWithEverySettingAndStep)
     const std::string ini = m_dir.Read("KreloCheckers.INI");
     EXPECT_NE(ini.find("\nNickname=Kasia\n"), std::string::npos);
     EXPECT_NE(ini.find("\nGame Level=1\n"), std::string::npos);
+}
+
+// A game the program saved opens whole with its last line ("Figures=...") left without its
+// line end, with LF or CR LF line ends, and saves back as the program wrote it; a game in
+// place before it is replaced.
+TEST_F(SceneFiles, GameWithoutAFinalLineFeedOpensWhole)
+{
+    m_dir.Write("KreloCheckers.INI", "\n[Settings]\nPlayer Mode=1\n");
+    CScene& a = m_rig.Make();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(PlayAnyMove(a));
+    a.m_strNickname = "Ida";
+    const FiguresImage saved = a.CaptureBoard();
+    const std::string path = m_dir.Path("saved.chr");
+    ASSERT_TRUE(a.SaveGame(path.c_str()));
+    const std::string written = ReadWholeFile(path);
+    ASSERT_EQ(written.back(), '\n');
+    const std::string noLineEnd = written.substr(0, written.size() - 1);
+    std::string crlf;
+    for (char c : noLineEnd)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+
+    for (const std::string& text : {noLineEnd, crlf, crlf + "\r"}) {
+        SceneRig rig(m_dir.Dir());
+        CScene& b = rig.Make();
+        ASSERT_TRUE(PlayAnyMove(b));
+        const std::string opened = m_dir.Write("opened.chr", text);
+        ASSERT_TRUE(b.OpenGame(opened.c_str()));
+        EXPECT_TRUE(rig.m_ui.m_messages.empty());
+        EXPECT_EQ(b.CaptureBoard(), saved);
+        EXPECT_STREQ(b.m_strNickname.c_str(), "Ida");
+        EXPECT_EQ(b.m_Board.m_nMoveCount, 5);
+        ASSERT_TRUE(b.SaveGame(opened.c_str()));
+        EXPECT_EQ(ReadWholeFile(opened), written);
+    }
+}
+
+// Blanks and TABs around a number are taken in a saved game: in the settings, in "Step
+// Shown" and in the "Figures" value.
+TEST_F(SceneFiles, BlanksAroundNumbersAreTaken)
+{
+    CScene& a = m_rig.Make();
+    a.m_nGameLevel = 2;
+    ASSERT_TRUE(PlayAnyMove(a));
+    const FiguresImage saved = a.CaptureBoard();
+    const std::string path = m_dir.Path("saved.chr");
+    ASSERT_TRUE(a.SaveGame(path.c_str()));
+    std::string text = ReadWholeFile(path);
+    text = Replace(text, "Game Level=2\n", "Game Level= 2\n");
+    text = Replace(text, "Player Mode=0\n", "Player Mode=\t0 \t\n");
+    text = Replace(text, "m_cBackground=0 0 255\n", "m_cBackground= 0  0\t255\n");
+    text = Replace(text, "Camera Position=", "Camera Position=  ");
+    text = Replace(text, "Figures=", "Figures= \t");
+    text = Replace(text, " 0 0 2 -1 -1 -1 -1 ", " 0  0 2 -1\t-1 -1  -1 ");
+
+    a.m_nGameLevel = 1;
+    a.m_cBackground = CColor24(1, 1, 1);
+    a.NewGame();
+    ASSERT_TRUE(a.OpenGame(m_dir.Write("blanks.chr", text).c_str()))
+        << (m_rig.m_ui.m_messages.empty() ? "" : m_rig.m_ui.m_messages.back());
+    EXPECT_EQ(a.m_nGameLevel, 2);
+    EXPECT_EQ(a.m_cBackground.blue, 255);
+    EXPECT_EQ(a.CaptureBoard(), saved);
+}
+
+// A file over the size limit is refused saying that it is too large.
+TEST_F(SceneFiles, FileOverTheSizeLimitIsTooLarge)
+{
+    CScene& s = m_rig.Make();
+    const std::string path = m_dir.Path("large.chr");
+    ASSERT_TRUE(s.SaveGame(path.c_str()));
+    ASSERT_EQ(truncate(path.c_str(), CStrList::kMaxFileBytes + 1), 0);
+    const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);
+    EXPECT_FALSE(s.OpenGame(path.c_str()));
+    ASSERT_FALSE(m_rig.m_ui.m_messages.empty());
+    EXPECT_EQ(m_rig.m_ui.m_messages.back(),
+              "The game \"" + path + "\" cannot be opened: the file is too large (more than 16 MB).");
+    EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "");
 }
 
 TEST_F(SceneFiles, GameSavedAfterUndoOpensAtTheStepShown)
@@ -382,16 +463,48 @@ TEST_F(SceneFiles, NumbersThatAreNotWholeAreRefusedNamingTheKey)
             EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << trace;
         }
     }
-    // A later good line of the key does not mend the file; out of range is refused as before;
-    // the file as written opens.
+    // A later good line of the key does not mend the file; the file as written opens.
     m_dir.Write("twice.chr", Replace(text, "Game Level=2\n", "Game Level=2x\nGame Level=2\n"));
     EXPECT_FALSE(s.OpenGame(m_dir.Path("twice.chr").c_str()));
     EXPECT_NE(m_rig.m_ui.m_messages.back().find("the value of \"Game Level\" is not"), std::string::npos);
-    m_dir.Write("level.chr", Replace(text, "Game Level=2", "Game Level=-6"));
-    EXPECT_FALSE(s.OpenGame(m_dir.Path("level.chr").c_str()));
-    EXPECT_NE(m_rig.m_ui.m_messages.back().find("the game level is not between -5 and 5"), std::string::npos);
     ASSERT_TRUE(s.OpenGame(good.c_str()));
     EXPECT_EQ(s.m_nGameLevel, 2);
+}
+
+// A value out of its key's range, or no number at all, is refused naming the key and the
+// range of that key, not the range of every whole number.
+TEST_F(SceneFiles, ValuesOutOfTheirRangeAreRefusedNamingKeyAndRange)
+{
+    CScene& s = m_rig.Make();
+    const std::string good = m_dir.Path("good.chr");
+    ASSERT_TRUE(s.SaveGame(good.c_str()));
+    const std::string text = ReadWholeFile(good);
+    const struct
+    {
+        const char* from;
+        const char* to;
+        const char* why;
+    } cases[] = {
+        {"Player Mode=0", "Player Mode=2", "the value of \"Player Mode\" is not 0 or 1"},
+        {"Player Mode=0", "Player Mode=x", "the value of \"Player Mode\" is not 0 or 1"},
+        {"Player Color=0", "Player Color=-1", "the value of \"Player Color\" is not 0 or 1"},
+        {"Current Move=0", "Current Move=99999999999", "the value of \"Current Move\" is not 0 or 1"},
+        {"Game Level=0", "Game Level=6", "the value of \"Game Level\" is not a whole number from -5 to 5"},
+        {"Game Level=0", "Game Level=-2147483648", "the value of \"Game Level\" is not a whole number from -5 to 5"},
+        {"Music=1", "Music=1.0", "the value of \"Music\" is not a whole number from -2147483648 to 2147483647"},
+        {"YAngle=0.000000", "YAngle=1000", "the value of \"YAngle\" is not a number between -1000 and 1000"},
+        {"YAngle=0.000000", "YAngle=nan", "the value of \"YAngle\" is not a number between -1000 and 1000"},
+        {"Camera Position=0.000000", "Camera Position=-1e9",
+         "the value of \"Camera Position\" is not three numbers between -1000 and 1000"},
+        {"Matrix=-1.000000", "Matrix=inf", "the value of \"Matrix\" is not sixteen numbers between -1000 and 1000"},
+        {"Current Move=0", "Current Move=1",
+         "the value of \"Current Move\" is not that of \"Player Color\" in a game against the computer"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = m_dir.Write("range.chr", Replace(text, c.from, c.to));
+        EXPECT_FALSE(s.OpenGame(path.c_str())) << c.to;
+        EXPECT_EQ(m_rig.m_ui.m_messages.back(), "The game \"" + path + "\" cannot be opened: " + c.why + ".");
+    }
 }
 
 TEST_F(SceneFiles, ValuesWithDataLeftOverAreRefusedNamingTheKey)
@@ -423,6 +536,7 @@ TEST_F(SceneFiles, ValuesWithDataLeftOverAreRefusedNamingTheKey)
         {"a number after the last line", Replace(text, lines, lines.substr(0, lines.size() - 1) + "7\n")},
         {"a word after the last line", Replace(text, lines, lines.substr(0, lines.size() - 1) + "x y\n")},
         {"a line that is no move", Replace(text, "F6 - E5\t", "F6 - E5 x\t")},
+        {"a value cut inside its last line", Replace(text, lines, " 2 C3 - D4\t2\t2\t3\t3\tF6 - E5\t5\t5\n")},
     };
     for (const Case& c : cases) {
         const std::string path = m_dir.Write(std::string(c.name) + ".chr", c.bytes);
@@ -440,15 +554,10 @@ TEST_F(SceneFiles, ValuesWithDataLeftOverAreRefusedNamingTheKey)
     const int nLines = s.m_MoveTable.GetCount();
     ASSERT_TRUE(PlayAnyMove(s));
     EXPECT_EQ(s.m_MoveTable.GetCount(), nLines + 1);
-    // Blanks and TABs after the last line are no data: the game as written opens. So does
-    // a value cut short inside its last line: its lists stop where the text stops.
+    // Blanks and TABs after the last line are no data: the game as written opens.
     m_dir.Write("trailing.chr", Replace(text, lines, lines.substr(0, lines.size() - 1) + " \t \n"));
     EXPECT_TRUE(s.OpenGame(m_dir.Path("trailing.chr").c_str()));
     EXPECT_EQ(s.m_MoveTable.GetCount(), 2);
-    m_dir.Write("cut.chr", Replace(text, lines, " 2 C3 - D4\t2\t2\t3\t3\tF6 - E5\t5\t5\n"));
-    ASSERT_TRUE(s.OpenGame(m_dir.Path("cut.chr").c_str()));
-    ASSERT_EQ(s.m_MoveTable.GetCount(), 2);
-    EXPECT_EQ(s.m_MoveTable.GetLine(1)->toX, 0);
 }
 
 TEST_F(SceneFiles, FailedSaveIsReportedAndChangesNeitherTitleNorPath)

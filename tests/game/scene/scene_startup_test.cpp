@@ -177,6 +177,25 @@ TEST_F(SceneStartup, OutOfRangeSettingsFallBackOneByOne)
     EXPECT_EQ(t.m_nPlayerMode, 1);
 }
 
+// The last line of the settings file is read whether or not a line end follows it, and
+// blanks and TABs around its numbers are taken.
+TEST_F(SceneStartup, LastLineAndBlanksAroundNumbersAreRead)
+{
+    const std::string files[] = {
+        SettingsFile("Music=0\nGame Level=2"),
+        SettingsFile("Music=0\r\nGame Level=2\r"),
+        SettingsFile("Music=0\nGame Level= 2\n"),
+        SettingsFile("Music= \t0\t\nGame Level=\t2 "),
+    };
+    for (const std::string& file : files) {
+        m_dir.Write("KreloCheckers.INI", file);
+        CScene& s = m_rig.Make();
+        EXPECT_EQ(s.m_bMusic, 0) << file;
+        EXPECT_EQ(s.m_nGameLevel, 2) << file;
+        m_rig.Destroy();
+    }
+}
+
 TEST_F(SceneStartup, FloatsThatAreNotFiniteOrTooLargeFallBackToTheirDefaults)
 {
     const std::string bad[] = {"Camera Position=inf nan -inf\n", "Camera Position=0 1e38 0\n",
