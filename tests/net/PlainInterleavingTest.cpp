@@ -29,6 +29,9 @@
 //    the plain program has no notice of its own to take back.
 //  - Only our user's questions are checked: the plain program asks its user only when a
 //    connect fails, and it may go on asking while our program is off.
+//  - A plain client started again is not cut off before its hand-shake is done: it would
+//    come back with its pending no-move package as if it had been in the game, in the
+//    colour it had before any was given.
 //  - The move list's colour on turn is not checked against the mover, as a plain program
 //    that was started again begins its own move list.
 //
@@ -153,6 +156,7 @@ private:
     std::unique_ptr<NetProgram> m_pOurs;
     std::unique_ptr<PlainPeer> m_pPlain;
     bool m_bPlainOff = false;  // the plain program's user closed, or gave up connecting
+    bool m_bPlainFresh = false;  // the plain client was started again and has not played since
     uint16_t m_nPort = 0;
     int m_nModalDepth = 0;
     int m_nQuestions = 0;
@@ -202,6 +206,7 @@ void PlainInterleaving::StartPlain()
     m_pPlain.reset();  // a killed process: its sockets close, nothing is said
     m_bPlainOff = false;
     m_pPlain = std::make_unique<PlainPeer>(Rnd(2), "Plain");
+    m_bPlainFresh = m_bOursServe;
     m_pPlain->m_fnAnswer = [this](const std::string&, const std::string& strQuestion) {
         return AnswerPlain(strQuestion);
     };
@@ -415,6 +420,13 @@ void PlainInterleaving::CutEvent(bool bOurs, bool bReset)
         (fd < 0 ? " (none)" : ", " + std::to_string(nUnread) + " bytes unread"));
     if (fd < 0)
         return;
+    if (m_bPlainFresh) {
+        // A plain client that loses its first connection before the hello comes back as if
+        // it had been in the game (its pending no-move package), with the colour it had
+        // before any was given: a fault of the plain protocol that no program can mend.
+        Log("  (left alone: the plain client started again waits for its hello)");
+        return;
+    }
     m_causes |= kBroke;
     m_bMayAsk = true;
     if (bReset)
@@ -623,6 +635,7 @@ std::string PlainInterleaving::Check()
         if (o.m_strNoticeShown == nettext::kConnectionLost)
             return std::string(OurRole()) + " still shows that the connection was lost";
         m_causes = 0;
+        m_bPlainFresh = false;
         m_nTold = o.Told();
         m_bMayAsk = false;
         m_nYesInRow = 0;
@@ -671,14 +684,22 @@ struct FailedSeed
     const char* pszWhat;
 };
 constexpr FailedSeed kFailedSeeds[] = {
-    {0, 0, nullptr},  // none yet
+    {1, 60, "the plain server's New Game went into a connection just reset and was lost; it came back while it "
+            "was its turn in our client's game: the boards parted and our user was told nothing"},
+    {4, 60, "the boards parted after a break, and our server's user was told nothing"},
+    {20, 60, "our client's New Game crossed the plain server's first move: the move, read before the answer to "
+             "the new game's hello, was played in the new game; the boards parted although nothing broke"},
+    {34, 60, "both sides played the same colour after a break, and our client's user was told nothing"},
+    {83, 60, "both sides played the same colour after a break, and our server's user was told nothing"},
+    {211, 60, "the plain client stayed out of the game after a break, and our server's user was told nothing"},
+    {259, 60, "the plain client's New Game after a finished game was lost in a connection shut down; its next "
+              "move was refused as coming after the end of the game"},
+    {272, 60, "a move of the plain client was refused as coming when it was not its turn"},
 };
 
 TEST(NetInterleavingPlain, SeedsThatFailedBefore)
 {
     for (const FailedSeed& f : kFailedSeeds) {
-        if (!f.pszWhat)
-            continue;
         SCOPED_TRACE(f.pszWhat);
         RunSeed(f.nSeed, f.nEvents);
     }
