@@ -695,6 +695,7 @@ constexpr FailedSeed kFailedSeeds[] = {
     {259, 60, "the plain client's New Game after a finished game was lost in a connection shut down; its next "
               "move was refused as coming after the end of the game"},
     {272, 60, "a move of the plain client was refused as coming when it was not its turn"},
+    {375, 60, "our client refused the plain server's colour package: the colours were settled already"},
 };
 
 TEST(NetInterleavingPlain, SeedsThatFailedBefore)
