@@ -52,6 +52,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "InterleavingSupport.h"
 #include "LoopbackDelivery.h"
 #include "NetProgram.h"
 #include "RawPeer.h"
@@ -62,74 +63,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// All times are the test clock's, moved on by one step a round.
-constexpr std::chrono::milliseconds kRoundStep{1};
-// Hand-shake times short enough for many games a second.
-constexpr std::chrono::milliseconds kHelloFirst{40};
-constexpr std::chrono::milliseconds kHandShakeLimit{400};
-// How long a connection that came back from the peer's address may stay silent before the
-// server greets it.
-constexpr std::chrono::milliseconds kGreetReturned{200};
-// How long a move waits for the number of its game when the peer has sent none yet.
-// The longest a settling point may take before the programs count as never settling.
-constexpr std::chrono::milliseconds kSettleLimit{4000};
-// How long the play-on step waits for a ply to be read before the events go on.
-constexpr std::chrono::milliseconds kPlyWait{100};
-// Real time only against a hang: a settling point that has not settled after this long.
-constexpr std::chrono::seconds kHang{60};
-
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "kc-interleave-XXXXXX").string();
-        if (mkdtemp(tmpl.data()))
-            m_path = tmpl;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
-    }
-    fs::path Sub(const char* pszName) const
-    {
-        std::error_code ec;
-        fs::create_directories(m_path / pszName, ec);
-        return m_path / pszName;
-    }
-
-private:
-    fs::path m_path;
-};
-
-bool Readable(int fd)
-{
-    if (fd < 0)
-        return false;
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
-}
-
-// Replaces the socket under fd by a fresh one: the old connection is closed as the system
-// closes it for a process that dies (a reset when unread bytes wait in it, or when
-// bReset), and its owner finds a socket that is no connection any more.
-void CutSocket(int fd, bool bReset)
-{
-    if (fd < 0)
-        return;
-    if (bReset) {
-        const linger l{1, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
-    }
-    const int fresh = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fresh >= 0) {
-        ::dup2(fresh, fd);
-        ::close(fresh);
-    }
-}
+using namespace interleave;
 
 std::string ReadFile(const fs::path& path)
 {
@@ -149,11 +83,6 @@ bool Has(const std::vector<std::string>& lines, const std::string& strPart)
             return true;
     }
     return false;
-}
-
-std::string Sq(int x, int y)
-{
-    return std::string(1, char('A' + x)) + char('1' + y);
 }
 
 // Why a game may have stopped since the last time it was whole.
@@ -953,22 +882,6 @@ TEST(NetInterleaving, SeedsThatFailedBefore)
     }
 }
 
-// A failure without its squares, so that the same fault counts once.
-std::string KindOf(const std::string& strFailure)
-{
-    std::string strKind;
-    for (size_t i = 0; i < strFailure.size(); ++i) {
-        if (i + 1 < strFailure.size() && strFailure[i] >= 'A' && strFailure[i] <= 'H' && strFailure[i + 1] >= '1' &&
-            strFailure[i + 1] <= '8' && (i == 0 || strFailure[i - 1] == ' ')) {
-            strKind += "..";
-            ++i;
-        } else {
-            strKind += strFailure[i];
-        }
-    }
-    return strKind;
-}
-
 // KC_NET_SEED=<n> runs that seed; KC_NET_SEEDS=<count> runs count seeds from
 // KC_NET_FIRST_SEED (default 1).
 TEST(NetInterleaving, SeedsFromTheEnvironment)
@@ -981,33 +894,14 @@ TEST(NetInterleaving, SeedsFromTheEnvironment)
         RunSeed(uint32_t(std::strtoul(pszOne, nullptr, 10)), EventsPerSeed());
         return;
     }
-    const char* pszFirst = std::getenv("KC_NET_FIRST_SEED");
-    const uint32_t nFirst = pszFirst ? uint32_t(std::strtoul(pszFirst, nullptr, 10)) : 1;
+    const uint32_t nFirst = EnvNumber("KC_NET_FIRST_SEED", 1);
     const uint32_t nCount = uint32_t(std::strtoul(pszMany, nullptr, 10));
     // One line a failed seed (KC_NET_SEED=<n> shows its events), then the failures by kind.
-    std::map<std::string, std::vector<uint32_t>> kinds;
-    int nFailed = 0;
-    for (uint32_t nSeed = nFirst; nSeed < nFirst + nCount; ++nSeed) {
+    const std::string strKinds = HuntSeeds(nFirst, nCount, [](uint32_t nSeed) {
         Interleaving run(nSeed);
-        std::string strFailure = run.Run(EventsPerSeed());
-        if (strFailure.empty())
-            continue;
-        ++nFailed;
-        std::replace(strFailure.begin(), strFailure.end(), '\n', ' ');
-        std::printf("seed %u: %s\n", nSeed, strFailure.c_str());
-        std::fflush(stdout);
-        kinds[KindOf(strFailure)].push_back(nSeed);
-    }
-    std::string strKinds;
-    for (const auto& [strKind, seeds] : kinds) {
-        std::ostringstream kind;
-        kind << seeds.size() << "x " << strKind << " (seed";
-        for (size_t i = 0; i < seeds.size() && i < 5; ++i)
-            kind << " " << seeds[i];
-        kind << (seeds.size() > 5 ? " ...)\n" : ")\n");
-        strKinds += kind.str();
-    }
-    EXPECT_EQ(nFailed, 0) << nFailed << " of " << nCount << " seeds failed:\n" << strKinds;
+        return run.Run(EventsPerSeed());
+    });
+    EXPECT_EQ(strKinds, "");
 }
 
 } // namespace

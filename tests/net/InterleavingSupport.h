@@ -1,0 +1,65 @@
+// What the seeded interleaving tests share: the shortened times of the programs and of the
+// test clock's rounds, a scratch folder for the programs' settings, sockets cut under their
+// owners, and the runs of many seeds whose failures are counted by kind.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace interleave {
+
+// All times are the test clock's, moved on by one step a round.
+constexpr std::chrono::milliseconds kRoundStep{1};
+// Hand-shake times short enough for many games a second.
+constexpr std::chrono::milliseconds kHelloFirst{40};
+constexpr std::chrono::milliseconds kHandShakeLimit{400};
+// How long a connection that came back from the peer's address may stay silent before the
+// server greets it.
+constexpr std::chrono::milliseconds kGreetReturned{200};
+// The longest a settling point may take before the programs count as never settling.
+constexpr std::chrono::milliseconds kSettleLimit{4000};
+// How long the play-on step waits for a ply to be read before the events go on.
+constexpr std::chrono::milliseconds kPlyWait{100};
+// Real time only against a hang: a settling point that has not settled after this long.
+constexpr std::chrono::seconds kHang{60};
+
+class ScratchFolder
+{
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::filesystem::path Sub(const char* pszName) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Something to read on the socket: bytes, the end of the stream or an error.
+bool Readable(int fd);
+
+// Replaces the socket under fd by a fresh one: the old connection is closed as the system
+// closes it for a process that dies (a reset when unread bytes wait in it, or when
+// bReset), and its owner finds a socket that is no connection any more.
+void CutSocket(int fd, bool bReset);
+
+// A square's name, as "C3".
+std::string Sq(int x, int y);
+
+// The variable as a number, or nDefault when it is unset.
+inline uint32_t EnvNumber(const char* pszName, uint32_t nDefault)
+{
+    const char* psz = std::getenv(pszName);
+    return psz ? uint32_t(std::strtoul(psz, nullptr, 10)) : nDefault;
+}
+
+// Runs nCount seeds from nFirst (fnRun gives a seed's failure, empty when it held), prints
+// one line a failed seed, and returns the failures grouped by kind: empty when none failed.
+std::string HuntSeeds(uint32_t nFirst, uint32_t nCount, const std::function<std::string(uint32_t)>& fnRun);
+
+} // namespace interleave

@@ -1,0 +1,727 @@
+// The program's network game (NetProgram: the real controller with its board and network
+// game) against a program that keeps to the plain packages alone (PlainPeer), over
+// 127.0.0.1, driven by a seeded random sequence of events: moves by the side that may
+// move, New Game and chat lines on either side, a few polls of one side, either connection
+// shut down or reset, the plain program killed and started again (a client connects and
+// waits for the hello; a server listens again), our program busy or not read for a while,
+// Close Connection on either side. The seed also decides which of the two is the server,
+// and the colours. Every now and then both read everything there is (the settling point),
+// and then:
+//  - either both are in one game: both boards and move lists equal, the colours opposite,
+//    exactly one side may move (or the game is over on both); and our program shows no
+//    notice of a lost connection any more;
+//  - or our user was told why the game cannot go on (a message, a notice, a question or a
+//    result since the game was last whole), after something broke;
+//  - or a user's own doing ended it (Close Connection, a No to "try again?");
+//  - our program never refuses the plain program's packages;
+//  - our user is asked to connect again only after a connection broke.
+//
+// What the pairing of two of our programs checks and this one cannot:
+//  - A move that a broken connection swallowed stays lost: a plain server never sends a
+//    move again, and a plain client sends again only the package whose send failed (on
+//    TCP a send into a dead connection usually succeeds). So after a cut the boards may
+//    wait for a move that never comes, with neither side able to move; the game is then
+//    not whole, and our program must have told its user (a plain peer that comes back while
+//    it is its turn: its move may have been lost, New Game goes on).
+//  - A chat line may show twice: the plain client sends its pending package first after
+//    every comeback, and that may be a chat line that had arrived.
+//  - Neither hello is checked: a plain server sends none to a client that comes back, and
+//    the plain program has no notice of its own to take back.
+//  - Only our user's questions are checked: the plain program asks its user only when a
+//    connect fails, and it may go on asking while our program is off.
+//  - A plain client started again is not cut off before its hand-shake is done: it would
+//    come back with its pending no-move package as if it had been in the game, in the
+//    colour it had before any was given.
+//  - The move list's colour on turn is not checked against the mover, as a plain program
+//    that was started again begins its own move list.
+//
+// Time is the test's own, as in the pairing of two of our programs: our program reads a
+// clock (TestClock) that each round moves on by a millisecond, and every wait of the test
+// counts rounds; the plain program has no timers.
+//
+// A failure prints the seed and the events that led to it. KC_NET_PLAIN_SEED=<n> runs one
+// seed, KC_NET_PLAIN_SEEDS=<count> runs seeds from KC_NET_PLAIN_FIRST_SEED (1 unless set),
+// each with KC_NET_EVENTS events (60 unless set). KC_NET_TRACE=1 prints the events of a
+// seed that passes too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+#include "InterleavingSupport.h"
+#include "LoopbackDelivery.h"
+#include "NetProgram.h"
+#include "PlainPeer.h"
+#include "TestClock.h"
+
+namespace {
+
+using namespace interleave;
+using Clock = std::chrono::steady_clock;
+
+// Why a game may have stopped since it was last whole.
+enum Cause : unsigned
+{
+    kUserClosed = 1,   // Close Connection on either side
+    kAnsweredNo = 2,   // a user said No to connecting again
+    kBroke = 4,        // a connection was cut, the plain program killed, ours not read
+};
+
+class PlainInterleaving
+{
+public:
+    explicit PlainInterleaving(uint32_t nSeed) : m_nSeed(nSeed), m_random(nSeed), m_inner(nSeed ^ 0x9E3779B9u) {}
+    // Our program goes first, with nobody left to call back: its closing runs no box.
+    ~PlainInterleaving()
+    {
+        if (m_pOurs) {
+            m_pOurs->m_fnAnswer = nullptr;
+            m_pOurs->m_fnWhileModal = nullptr;
+            m_pOurs->m_fnLinkChanged = nullptr;
+            m_pOurs.reset();
+        }
+    }
+    PlainInterleaving(const PlainInterleaving&) = delete;
+    PlainInterleaving& operator=(const PlainInterleaving&) = delete;
+
+    // Runs nEvents events; empty when every settling point held, else what failed.
+    std::string Run(int nEvents);
+    std::string Trace() const
+    {
+        std::ostringstream out;
+        for (size_t i = 0; i < m_trace.size(); ++i)
+            out << "  " << i << ": " << m_trace[i] << "\n";
+        return out.str();
+    }
+
+private:
+    int Rnd(int n) { return int(m_random() % uint32_t(n)); }
+    bool Chance(int nPercent) { return Rnd(100) < nPercent; }
+    void Log(std::string strWhat)
+    {
+        std::replace(strWhat.begin(), strWhat.end(), '\n', ' ');
+        m_trace.push_back("[" + std::to_string(m_clock.Ms()) + " ms] " + strWhat);
+    }
+    const char* OurRole() const { return m_bOursServe ? "our server" : "our client"; }
+    const char* PlainRole() const { return m_bOursServe ? "plain client" : "plain server"; }
+    std::string State();
+
+    // ---- the programs ----
+    void StartOurs();
+    void StartPlain();
+    bool OursOff() const { return m_pOurs->Net().Session().GetRole() == NetSession::Role::None; }
+    bool PlainOff() const { return m_bPlainOff; }
+    bool AnswerOurs(NetProgram& p);
+    bool AnswerPlain(const std::string& strQuestion);
+
+    // ---- pumping ----
+    std::vector<int> Fds() const;
+    void Deliver();
+    void PollOurs();
+    void Round();
+    bool RoundsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+    bool Quiet();
+    bool Settle();
+    void WhileModal(const std::string& strWhat);
+
+    // ---- events ----
+    void OneEvent();
+    bool MoveOnce(bool bWait);
+    void PlayOn();
+    void PollEvent();
+    void CutEvent(bool bOurs, bool bReset);
+    void KillPlain();
+    void BusyEvent(bool bStall, int nMs);
+    void CloseEvent(bool bOurs);
+    void ConnectEvent();
+
+    // ---- the invariants ----
+    std::string Check();
+    std::string Whole();
+
+    uint32_t m_nSeed;
+    std::mt19937 m_random;  // the events
+    std::mt19937 m_inner;   // which program a round polls first
+    TestClock m_clock;      // made before our program, gone after it
+    std::vector<std::string> m_trace;
+    ScratchFolder m_folder;
+    bool m_bOursServe = true;
+    std::unique_ptr<NetProgram> m_pOurs;
+    std::unique_ptr<PlainPeer> m_pPlain;
+    bool m_bPlainOff = false;  // the plain program's user closed, or gave up connecting
+    bool m_bPlainFresh = false;  // the plain client was started again and has not played since
+    uint16_t m_nPort = 0;
+    int m_nModalDepth = 0;
+    int m_nQuestions = 0;
+    int m_nYesInRow = 0;
+    int m_nPlainYesInRow = 0;
+
+    // Our program's board busy, or our program not polled, until a time of the test clock.
+    bool m_bHold = false;
+    bool m_bStall = false;
+    NetGame::Clock::time_point m_holdUntil;
+
+    // What the last whole game left: the causes since, and what our user was told by then.
+    unsigned m_causes = 0;
+    size_t m_nTold = 0;
+    bool m_bMayAsk = false;
+    std::string m_strAskedWithoutCause;
+    size_t m_nChecked = 0;  // our messages looked at for refusals
+};
+
+// ---- the programs ---------------------------------------------------------------------------
+
+void PlainInterleaving::StartOurs()
+{
+    m_pOurs = std::make_unique<NetProgram>(m_folder.Sub("ours"), "Ours", m_clock.Reader());
+    m_pOurs->Net().SetHandShakeTimes(kHelloFirst, kHandShakeLimit);
+    m_pOurs->Net().SetGreetReturned(kGreetReturned);
+    m_pOurs->m_fnAnswer = [this](NetProgram& p) { return AnswerOurs(p); };
+    m_pOurs->m_fnWhileModal = [this](NetProgram&, const std::string& strWhat) { WhileModal(strWhat); };
+    m_pOurs->m_fnLinkChanged = [this](NetProgram&, NetLink link) {
+        Log(std::string("    ") + OurRole() + ": " + LinkName(link));
+    };
+    if (m_bOursServe) {
+        m_pOurs->Scene().m_nPlayerColor = Rnd(2);
+        Log(std::string("our server starts as ") + (m_pOurs->Scene().m_nPlayerColor ? "black" : "white"));
+        if (!m_pOurs->Serve(m_nPort))
+            Log("our server cannot listen");
+        if (m_pOurs->Net().Session().ListenPort())
+            m_nPort = m_pOurs->Net().Session().ListenPort();
+    } else {
+        Log("our client starts");
+        m_pOurs->Join(m_nPort);
+    }
+}
+
+void PlainInterleaving::StartPlain()
+{
+    m_pPlain.reset();  // a killed process: its sockets close, nothing is said
+    m_bPlainOff = false;
+    m_pPlain = std::make_unique<PlainPeer>(Rnd(2), "Plain");
+    m_bPlainFresh = m_bOursServe;
+    m_pPlain->m_fnAnswer = [this](const std::string&, const std::string& strQuestion) {
+        return AnswerPlain(strQuestion);
+    };
+    if (!m_bOursServe) {
+        Log(std::string("plain server starts as ") + (m_pPlain->Colour() ? "black" : "white"));
+        const uint16_t nPort = m_pPlain->Serve(m_nPort);
+        if (!nPort)
+            Log("plain server cannot listen");
+        else
+            m_nPort = nPort;
+    } else {
+        Log("plain client starts");
+        m_pPlain->Join(m_nPort);
+    }
+}
+
+bool PlainInterleaving::AnswerOurs(NetProgram& p)
+{
+    if (!m_bMayAsk && !PlainOff() && m_strAskedWithoutCause.empty())
+        m_strAskedWithoutCause = std::string(OurRole()) + " was asked \"" + p.m_asked.back() +
+                                 "\" although no connection broke";
+    // Yes mostly, but a user gives up after a few tries.
+    std::mt19937 question(m_nSeed * 104729u + uint32_t(++m_nQuestions));
+    const bool bYes = m_nYesInRow < 2 && question() % 100 < 75;
+    m_nYesInRow = bYes ? m_nYesInRow + 1 : 0;
+    Log(std::string("  ") + OurRole() + " answers " + (bYes ? "Yes" : "No"));
+    if (!bYes)
+        m_causes |= kAnsweredNo;
+    return bYes;
+}
+
+bool PlainInterleaving::AnswerPlain(const std::string& strQuestion)
+{
+    std::mt19937 question(m_nSeed * 7919u + uint32_t(++m_nQuestions));
+    const bool bYes = m_nPlainYesInRow < 3 && question() % 100 < 80;
+    m_nPlainYesInRow = bYes ? m_nPlainYesInRow + 1 : 0;
+    Log(std::string("  ") + PlainRole() + " is asked \"" + strQuestion + "\": " + (bYes ? "Yes" : "No"));
+    if (!bYes) {
+        m_causes |= kAnsweredNo;
+        m_bMayAsk = true;
+        m_bPlainOff = true;
+    }
+    return bYes;
+}
+
+// ---- pumping ----------------------------------------------------------------------------------
+
+std::vector<int> PlainInterleaving::Fds() const
+{
+    std::vector<int> fds = m_pOurs->Net().Session().Fds();
+    if (m_pPlain)
+        fds.push_back(m_pPlain->ConnectionFd());
+    return fds;
+}
+
+void PlainInterleaving::Deliver()
+{
+    if (!WaitDelivered(Fds()))
+        Log("bytes written over loopback did not arrive within seconds");
+}
+
+void PlainInterleaving::PollOurs()
+{
+    Deliver();
+    if (m_bHold) {
+        if (m_clock.Now() >= m_holdUntil) {
+            m_pOurs->Scene().m_Board.m_bReplaying = 0;
+            m_bHold = false;
+        } else if (m_bStall) {
+            return;
+        }
+    }
+    m_pOurs->Net().Poll();
+}
+
+void PlainInterleaving::Round()
+{
+    m_clock.Advance(kRoundStep);
+    const bool bPlainFirst = m_inner() % 2;
+    for (int i = 0; i < 2; ++i) {
+        if ((i == 0) != bPlainFirst)
+            PollOurs();
+        else if (m_pPlain) {
+            Deliver();
+            m_pPlain->Poll();
+        }
+    }
+}
+
+bool PlainInterleaving::RoundsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    for (auto n = limit / kRoundStep; n > 0; --n) {
+        if (done())
+            return true;
+        Round();
+    }
+    return done();
+}
+
+bool PlainInterleaving::Quiet()
+{
+    if (m_bHold)
+        return false;
+    Deliver();
+    const NetLink link = m_pOurs->Net().Link();
+    if (OwesHandShake(link) || link == NetLink::Connecting || link == NetLink::Rejoining ||
+        m_pOurs->Net().HoldsEvents())
+        return false;
+    for (int fd : m_pOurs->Net().Session().Fds()) {
+        if (Readable(fd))
+            return false;
+    }
+    return !InFlight(Fds()) && m_pPlain->Idle();
+}
+
+// Rounds until three in a row find nothing to do, within kSettleLimit of the test clock.
+bool PlainInterleaving::Settle()
+{
+    const auto hang = Clock::now() + kHang;
+    int nQuiet = 0;
+    for (auto n = kSettleLimit / kRoundStep; n > 0 && Clock::now() < hang; --n) {
+        Round();
+        nQuiet = Quiet() ? nQuiet + 1 : 0;
+        if (nQuiet >= 3)
+            return true;
+    }
+    return false;
+}
+
+// A box of ours is open: its loop polls our program (a poll inside a poll returns at once),
+// and the plain program goes on.
+void PlainInterleaving::WhileModal(const std::string& strWhat)
+{
+    Log(std::string("  ") + OurRole() + " shows " + strWhat.substr(0, 60));
+    if (m_nModalDepth >= 2)
+        return;
+    ++m_nModalDepth;
+    std::mt19937 box(m_nSeed * 31337u + uint32_t(m_trace.size()));
+    const int nRounds = 2 + int(box() % 20);
+    for (int i = 0; i < nRounds; ++i)
+        Round();
+    --m_nModalDepth;
+}
+
+// ---- events -----------------------------------------------------------------------------------
+
+// One move by a side that may move (our program: in the network game only); with bWait, the
+// rounds until the other side has read it. False when nobody may move or it was not read.
+bool PlainInterleaving::MoveOnce(bool bWait)
+{
+    std::vector<std::array<int, 4>> ours, plain;
+    if (m_pOurs->Scene().m_bNetGame)
+        ours = m_pOurs->LegalMoves();
+    if (m_pPlain->IsNetGame())
+        plain = m_pPlain->LegalMoves();
+    if (ours.empty() && plain.empty()) {
+        Log("move: nobody may move");
+        return false;
+    }
+    const bool bOurs = plain.empty() || (!ours.empty() && Chance(50));
+    const auto& moves = bOurs ? ours : plain;
+    const auto m = moves[size_t(Rnd(int(moves.size())))];
+    Log(std::string(bOurs ? OurRole() : PlainRole()) + " plays " + Sq(m[0], m[1]) + "-" + Sq(m[2], m[3]) +
+        (!ours.empty() && !plain.empty() ? " (both could move)" : ""));
+    const size_t nOther = bOurs ? m_pPlain->Lines().size() : m_pOurs->Lines().size();
+    if (bOurs)
+        m_pOurs->Play(m);
+    else
+        m_pPlain->Play(m);
+    if (!bWait)
+        return true;
+    return RoundsUntil(
+        [&] { return (bOurs ? m_pPlain->Lines().size() : m_pOurs->Lines().size()) != nOther; }, kPlyWait);
+}
+
+void PlainInterleaving::PlayOn()
+{
+    // Moves one after the other, each read by the other side, towards the end of the game.
+    const int nPlies = 10 + Rnd(120);
+    Log("play on up to " + std::to_string(nPlies) + " plies");
+    for (int n = 0; n < nPlies; ++n) {
+        if (!MoveOnce(true))
+            return;
+    }
+}
+
+void PlainInterleaving::PollEvent()
+{
+    const int nRounds = 1 + Rnd(3);
+    const int nWho = Rnd(3);
+    Log("poll " + std::string(nWho == 0 ? "ours" : nWho == 1 ? "plain" : "both") + " " + std::to_string(nRounds) + "x");
+    for (int i = 0; i < nRounds; ++i) {
+        m_clock.Advance(kRoundStep);
+        if (nWho != 1)
+            PollOurs();
+        if (nWho != 0) {
+            Deliver();
+            m_pPlain->Poll();
+        }
+    }
+}
+
+void PlainInterleaving::CutEvent(bool bOurs, bool bReset)
+{
+    Deliver();
+    const int fd = bOurs ? m_pOurs->ConnectionFd() : m_pPlain->ConnectionFd();
+    int nUnread = 0;
+    if (fd >= 0)
+        ::ioctl(fd, FIONREAD, &nUnread);
+    Log(std::string(bReset ? "reset " : "shut down ") + (bOurs ? OurRole() : PlainRole()) + "'s connection" +
+        (fd < 0 ? " (none)" : ", " + std::to_string(nUnread) + " bytes unread"));
+    if (fd < 0)
+        return;
+    if (m_bPlainFresh) {
+        // A plain client that loses its first connection before the hello comes back as if
+        // it had been in the game (its pending no-move package), with the colour it had
+        // before any was given: a fault of the plain protocol that no program can mend.
+        Log("  (left alone: the plain client started again waits for its hello)");
+        return;
+    }
+    m_causes |= kBroke;
+    m_bMayAsk = true;
+    if (bReset)
+        CutSocket(fd, true);
+    else
+        ::shutdown(fd, SHUT_RDWR);
+}
+
+void PlainInterleaving::KillPlain()
+{
+    Log(std::string("kill ") + PlainRole() + " and start it again");
+    Deliver();
+    m_causes |= kBroke;
+    m_bMayAsk = true;
+    StartPlain();
+}
+
+void PlainInterleaving::BusyEvent(bool bStall, int nMs)
+{
+    if (m_bHold)
+        return;
+    Log(std::string(OurRole()) + (bStall ? " is not polled" : "'s board is busy") + " for " + std::to_string(nMs) +
+        " ms");
+    m_bHold = true;
+    m_bStall = bStall;
+    m_holdUntil = m_clock.Now() + std::chrono::milliseconds(nMs);
+    if (!bStall)
+        m_pOurs->Scene().m_Board.m_bReplaying = 1;
+}
+
+void PlainInterleaving::CloseEvent(bool bOurs)
+{
+    Log(std::string(bOurs ? OurRole() : PlainRole()) + " closes the connection");
+    m_causes |= kUserClosed;
+    m_bMayAsk = true;
+    if (bOurs) {
+        m_pOurs->CloseConnection();
+    } else {
+        m_pPlain->Close();
+        m_bPlainOff = true;
+    }
+}
+
+void PlainInterleaving::ConnectEvent()
+{
+    // The users connect again, the server first.
+    const bool bPlainFirst = !m_bOursServe;
+    for (int i = 0; i < 2; ++i) {
+        if ((i == 0) == bPlainFirst) {
+            if (PlainOff()) {
+                Log(std::string(PlainRole()) + " connects again (a new start)");
+                StartPlain();
+                return;
+            }
+        } else if (OursOff()) {
+            Log(std::string(OurRole()) + " connects again");
+            if (m_bOursServe) {
+                if (!m_pOurs->Serve(m_nPort))
+                    Log("our server cannot listen");
+            } else {
+                m_pOurs->Join(m_nPort);
+            }
+            return;
+        }
+    }
+}
+
+void PlainInterleaving::OneEvent()
+{
+    if ((OursOff() || PlainOff()) && Chance(70)) {
+        ConnectEvent();
+        return;
+    }
+    const bool bOurs = Chance(50);
+    const int n = Rnd(100);
+    if (n < 30) {
+        MoveOnce(false);
+    } else if (n < 33) {
+        PlayOn();
+    } else if (n < 40) {
+        Log(std::string(bOurs ? OurRole() : PlainRole()) + " chooses New Game");
+        bOurs ? m_pOurs->NewGame() : m_pPlain->NewGame();
+    } else if (n < 45) {
+        const std::string strLine = "line " + std::to_string(m_trace.size());
+        Log(std::string(bOurs ? OurRole() : PlainRole()) + " chats \"" + strLine + "\"");
+        if (bOurs)
+            m_pOurs->Chat(strLine);
+        else
+            m_pPlain->Chat(strLine);
+    } else if (n < 62) {
+        PollEvent();
+    } else if (n < 67) {
+        CutEvent(bOurs, false);
+    } else if (n < 72) {
+        CutEvent(bOurs, true);
+    } else if (n < 76) {
+        KillPlain();
+    } else if (n < 80) {
+        const bool bStall = Chance(50);
+        BusyEvent(bStall, 50 + Rnd(int(kHandShakeLimit.count()) + 200));
+    } else if (n < 81) {
+        CloseEvent(bOurs);
+    } else {
+        Log("settle");
+    }
+}
+
+std::string PlainInterleaving::Run(int nEvents)
+{
+    m_bOursServe = Rnd(2) == 0;
+    if (m_bOursServe) {
+        StartOurs();
+        if (!m_pOurs->Net().IsListening())
+            return "our server cannot listen";
+        StartPlain();
+    } else {
+        StartPlain();
+        if (!m_nPort)
+            return "the plain server cannot listen";
+        StartOurs();
+    }
+    if (!Settle())
+        return "the first hand-shake did not settle";
+    Log("-- settled: " + State());
+    if (const std::string f = Check(); !f.empty())
+        return "after the first hand-shake: " + f;
+    for (int i = 0; i < nEvents; ++i) {
+        OneEvent();
+        if (!Chance(35))
+            continue;
+        const bool bSettled = Settle();
+        Log("-- settled: " + State());
+        if (!bSettled)
+            return "the programs did not settle within " + std::to_string(kSettleLimit.count()) +
+                   " ms of the test clock (or a minute of real time)";
+        if (const std::string f = Check(); !f.empty())
+            return f;
+    }
+    if (!Settle())
+        return "the programs did not settle at the end";
+    Log("-- settled: " + State());
+    return Check();
+}
+
+// ---- the invariants -----------------------------------------------------------------------------
+
+std::string PlainInterleaving::State()
+{
+    const CScene& s = m_pOurs->Scene();
+    std::ostringstream out;
+    out << OurRole() << " " << LinkName(m_pOurs->Net().Link()) << (m_pOurs->Net().HasConnection() ? "+conn" : "")
+        << " " << (s.m_nPlayerColor ? "black" : "white") << " lines " << m_pOurs->Lines().size()
+        << (s.m_bWaitOpponent ? " waiting" : "") << (s.m_bGameRunning ? " running" : "")
+        << (s.m_Board.m_bGameOver ? " over" : "") << " may " << !m_pOurs->LegalMoves().empty() << " told "
+        << m_pOurs->Told() << " | " << PlainRole() << (m_pPlain->IsNetGame() ? " net" : "")
+        << (m_pPlain->IsConnected() ? "+conn" : "") << (m_bPlainOff ? " off" : "") << " "
+        << (m_pPlain->Colour() ? "black" : "white") << " lines " << m_pPlain->Lines().size()
+        << (m_pPlain->m_Board.m_bGameOver ? " over" : "") << " may " << m_pPlain->MayMove() << " unplayable "
+        << m_pPlain->m_nUnplayable;
+    return out.str();
+}
+
+// Empty when both are in one game, else how they differ.
+std::string PlainInterleaving::Whole()
+{
+    NetProgram& o = *m_pOurs;
+    PlainPeer& p = *m_pPlain;
+    const NetLink link = o.Net().Link();
+    if (!(link == NetLink::Hosting || link == NetLink::Playing) || !o.Net().HasConnection())
+        return std::string(OurRole()) + " is not in a game (" + LinkName(link) + ")";
+    if (!p.IsNetGame() || !p.IsConnected())
+        return std::string("the ") + PlainRole() + " is not connected in a game";
+    if (o.Scene().m_nPlayerColor == p.Colour())
+        return "both sides play the same colour";
+    if (o.Figures() != p.Figures())
+        return "the two boards differ";
+    if (o.Lines() != p.Lines())
+        return "the two move lists differ";
+    const bool bOverO = o.Scene().m_Board.m_bGameOver != 0;
+    const bool bOverP = p.m_Board.m_bGameOver != 0;
+    if (bOverO != bOverP)
+        return std::string("the game is over on ") + (bOverO ? OurRole() : PlainRole()) + " only";
+    if (bOverO)
+        return "";
+    const bool bMayO = !o.LegalMoves().empty();
+    const bool bMayP = p.MayMove();
+    if (bMayO && bMayP)
+        return "both sides may move";
+    if (!bMayO && !bMayP)
+        return "neither side may move";
+    return "";
+}
+
+std::string PlainInterleaving::Check()
+{
+    NetProgram& o = *m_pOurs;
+    for (; m_nChecked < o.m_messages.size(); ++m_nChecked) {
+        const std::string& m = o.m_messages[m_nChecked];
+        if (m.find("refused") != std::string::npos || m.find("protocol") != std::string::npos)
+            return std::string(OurRole()) + " refused the plain program: \"" + m + "\"";
+    }
+    if (!m_strAskedWithoutCause.empty())
+        return m_strAskedWithoutCause;
+    const std::string strNotWhole = Whole();
+    if (strNotWhole.empty()) {
+        if (o.m_strNoticeShown == nettext::kConnectionLost)
+            return std::string(OurRole()) + " still shows that the connection was lost";
+        m_causes = 0;
+        m_bPlainFresh = false;
+        m_nTold = o.Told();
+        m_bMayAsk = false;
+        m_nYesInRow = 0;
+        m_nPlainYesInRow = 0;
+        return "";
+    }
+    // The game cannot go on: a user ended it, or something broke and our user was told.
+    if (m_causes & (kUserClosed | kAnsweredNo))
+        return "";
+    if (!(m_causes & kBroke))
+        return strNotWhole + " although nothing broke";
+    if (o.Told() == m_nTold)
+        return strNotWhole + " after a break, and " + OurRole() + "'s user was told nothing";
+    return "";
+}
+
+// ---- the runs --------------------------------------------------------------------------------------
+
+int EventsPerSeed()
+{
+    return std::max(1, int(EnvNumber("KC_NET_EVENTS", 60)));
+}
+
+void RunSeed(uint32_t nSeed, int nEvents)
+{
+    PlainInterleaving run(nSeed);
+    const std::string strFailure = run.Run(nEvents);
+    if (std::getenv("KC_NET_TRACE") && strFailure.empty())
+        std::printf("seed %u, %d events:\n%s", nSeed, nEvents, run.Trace().c_str());
+    EXPECT_EQ(strFailure, "") << "seed " << nSeed << " (run again with KC_NET_PLAIN_SEED=" << nSeed
+                              << " KC_NET_EVENTS=" << nEvents << "):\n"
+                              << run.Trace();
+}
+
+TEST(NetInterleavingPlain, FixedSeeds)
+{
+    for (uint32_t nSeed = 1; nSeed <= 8; ++nSeed)
+        RunSeed(nSeed, EventsPerSeed());
+}
+
+// Every seed that ever failed, with the number of events it ran and what went wrong then.
+struct FailedSeed
+{
+    uint32_t nSeed;
+    int nEvents;
+    const char* pszWhat;
+};
+constexpr FailedSeed kFailedSeeds[] = {
+    {1, 60, "the plain server's New Game went into a connection just reset and was lost; it came back while it "
+            "was its turn in our client's game: the boards parted and our user was told nothing"},
+    {4, 60, "the boards parted after a break, and our server's user was told nothing"},
+    {20, 60, "our client's New Game crossed the plain server's first move: the move, read before the answer to "
+             "the new game's hello, was played in the new game; the boards parted although nothing broke"},
+    {34, 60, "both sides played the same colour after a break, and our client's user was told nothing"},
+    {83, 60, "both sides played the same colour after a break, and our server's user was told nothing"},
+    {211, 60, "the plain client stayed out of the game after a break, and our server's user was told nothing"},
+    {259, 60, "the plain client's New Game after a finished game was lost in a connection shut down; its next "
+              "move was refused as coming after the end of the game"},
+    {272, 60, "a move of the plain client was refused as coming when it was not its turn"},
+    {375, 60, "our client refused the plain server's colour package: the colours were settled already"},
+};
+
+TEST(NetInterleavingPlain, SeedsThatFailedBefore)
+{
+    for (const FailedSeed& f : kFailedSeeds) {
+        SCOPED_TRACE(f.pszWhat);
+        RunSeed(f.nSeed, f.nEvents);
+    }
+}
+
+TEST(NetInterleavingPlain, SeedsFromTheEnvironment)
+{
+    const char* pszOne = std::getenv("KC_NET_PLAIN_SEED");
+    const char* pszMany = std::getenv("KC_NET_PLAIN_SEEDS");
+    if (!pszOne && !pszMany)
+        GTEST_SKIP() << "set KC_NET_PLAIN_SEED or KC_NET_PLAIN_SEEDS";
+    if (pszOne) {
+        RunSeed(EnvNumber("KC_NET_PLAIN_SEED", 1), EventsPerSeed());
+        return;
+    }
+    const std::string strKinds =
+        HuntSeeds(EnvNumber("KC_NET_PLAIN_FIRST_SEED", 1), EnvNumber("KC_NET_PLAIN_SEEDS", 0), [](uint32_t nSeed) {
+            PlainInterleaving run(nSeed);
+            return run.Run(EventsPerSeed());
+        });
+    EXPECT_EQ(strKinds, "");
+}
+
+} // namespace
