@@ -130,16 +130,19 @@ bool NetGame::InputOf(const NetEvent& event, NetInput& input) const
         return true;
     case PKG_GAME: input = NetInput::GameMark; return true;
     case PKG_CLOSE: input = NetInput::Close; return true;
-    case PKG_COLOR: {
-        // The server says its own colour; the client plays the other one.
-        const int nColour = event.pkg.m_strText == nettext::kWhite ? 1 : 0;
-        const bool bSame = !m_bServer && nColour == m_scene.m_nPlayerColor;
-        input = bSame ? NetInput::ColourSame : NetInput::ColourOther;
+    case PKG_COLOR:
+        input = IsOtherColour(event.pkg) ? NetInput::ColourOther : NetInput::ColourSame;
         return true;
-    }
     default:
         return false;
     }
+}
+
+bool NetGame::IsOtherColour(const CPkg& pkg) const
+{
+    // The server says its own colour; the client plays the other one.
+    const int nColour = pkg.m_strText == nettext::kWhite ? 1 : 0;
+    return m_bServer || nColour != m_scene.m_nPlayerColor;
 }
 
 bool NetGame::WaitsWhileBusy(const NetEvent& event) const
@@ -349,12 +352,25 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
     case NetAction::Resend:
         m_bOurKindSeen = false;
         ResendGame();
-        TellIfPlainMoveMayBeLost();
+        TellPlainPeerBack();
         break;
-    case NetAction::ColourInGame:
+    case NetAction::ColourInGame: {
         // A plain server answers this side's hello with its colour; else a repeat.
-        m_games.TakeHelloAnswer();
+        const bool bAnswer = m_games.TakeHelloAnswer();
+        if (!IsOtherColour(pkg))
+            break;
+        if (!bAnswer) {
+            RefuseAndClose("colour package", "the colours were settled already");
+            return NetLink::Off;
+        }
+        // The plain server was started again behind a comeback and plays the colour this side
+        // played: a new game with the colours it says.
+        TakeColour(pkg);
+        StartOver();
+        SendAll(m_games.OwnNewGame(true));
+        ShowNotice(nettext::kPeerStartedAgain);
         break;
+    }
     case NetAction::RefuseColour:
         RefuseAndClose("colour package", m_bServer                    ? "the colours are settled by this side, the server"
                                          : m_link == NetLink::Joining ? "it came before the hello"
@@ -468,6 +484,7 @@ void NetGame::TakeColour(const CPkg& pkg)
         m_scene.SetWhiteView();
     }
     m_scene.m_bWaitOpponent = 0;
+    m_bPeerOnTurn = m_scene.m_nPlayerColor == 1;  // white opens
     m_scene.Render();
 }
 
@@ -576,15 +593,18 @@ void NetGame::PlainPeerBack(const NetEvent& event)
         ShowReceivedLine(pkg);
         break;
     }
-    TellIfPlainMoveMayBeLost();
+    TellPlainPeerBack();
 }
 
-void NetGame::TellIfPlainMoveMayBeLost()
+void NetGame::TellPlainPeerBack()
 {
-    // A plain program does not send its move again: one written into the connection that
-    // broke is gone, and both sides would wait. The user is told how to go on.
-    if (m_games.Kind() == PeerKind::Plain && m_bPeerOnTurn && m_scene.m_bNetGame && !m_board.m_bGameOver)
-        ShowNotice(nettext::kPeerMoveMayBeLost);
+    // A plain program does not send again what it wrote into the connection that broke: a
+    // move or a new game may be gone, and the boards may differ or both sides wait. The user
+    // is told how to go on, and a move of the peer that does not fit begins a new game.
+    if (m_games.Kind() != PeerKind::Plain || !m_scene.m_bNetGame)
+        return;
+    m_bPlainUnsure = true;
+    ShowNotice(nettext::kPlainPeerBack);
 }
 
 void NetGame::WithdrawNotice(const char* pszText)
@@ -614,6 +634,14 @@ bool NetGame::OnMove(const CPkg& pkg)
         return true;  // sent again after a reconnection: applied already
     const RemoteMoveResult r =
         ApplyRemoteMove(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3));
+    if (!r.bApplied && m_bPlainUnsure) {
+        // The plain peer's board went on without something the broken connection lost: both
+        // begin anew from here.
+        StartOver();
+        SendAll(m_games.OwnNewGame(true));
+        ShowNotice(nettext::kPlainBoardsDiffered);
+        return true;
+    }
     if (!r.bApplied) {
         RefuseAndClose("move", r.strReason);
         return false;
@@ -627,7 +655,8 @@ void NetGame::MoveApplied(const CPkg& pkg)
     m_pkgLastReceived = pkg;
     m_bPeerOnTurn = false;
     m_bSentUnread = false;  // the peer answered what this side sent
-    WithdrawNotice(nettext::kPeerMoveMayBeLost);
+    m_bPlainUnsure = false;
+    WithdrawNotice(nettext::kPlainPeerBack);
     m_nQuietComebacks = 0;  // the peer plays: the comeback was worth it
     m_scene.Render();
     m_scene.m_bWaitOpponent = 0;
@@ -660,7 +689,8 @@ void NetGame::StartOver()
     ResetLastReceived();
     m_pkgLastSent = CPkg();
     m_bPeerOnTurn = m_scene.m_nPlayerColor == 1;  // white opens
-    WithdrawNotice(nettext::kPeerMoveMayBeLost);
+    m_bPlainUnsure = false;
+    WithdrawNotice(nettext::kPlainPeerBack);
 }
 
 bool NetGame::AnythingPlayed() const

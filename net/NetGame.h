@@ -65,9 +65,12 @@ constexpr const char* kBlack = "BLACK";
 constexpr const char* kConnectionLost =
     "The connection to the opponent was lost.\nThe game goes on when the opponent's program connects again; "
     "if it was started again, a new game begins.";
-constexpr const char* kPeerMoveMayBeLost =
-    "The connection to the opponent was lost while it was the opponent's turn.\nIf the opponent had moved, the "
-    "move did not arrive: choose New Game to go on.";
+constexpr const char* kPlainPeerBack =
+    "The connection to the opponent is back, but the opponent's program does not send again what the broken "
+    "connection lost.\nIf its move or its New Game did not arrive, the boards differ: choose New Game to go on.";
+constexpr const char* kPlainBoardsDiffered =
+    "The opponent's move does not fit this game: something was lost with the broken connection.\nA new game "
+    "begins.";
 constexpr const char* kPeerStartedAgain =
     "The opponent's program was started again.\nA new game begins.";
 } // namespace nettext
@@ -169,6 +172,8 @@ private:
     bool HandleNext(bool bBusy);
     bool InputOf(const NetEvent& event, NetInput& input) const;
     bool WaitsWhileBusy(const NetEvent& event) const;
+    // A colour package that would change this side's colour.
+    bool IsOtherColour(const CPkg& pkg) const;
     void HandleEvent(const NetEvent& event);
     void CheckSilence();
     // Looks the input up in the table and does what it says.
@@ -189,7 +194,7 @@ private:
     void ResendGame();
     void RestartWithPeer(const CPkg& hello, bool bGreet);
     void PlainPeerBack(const NetEvent& event);
-    void TellIfPlainMoveMayBeLost();
+    void TellPlainPeerBack();
     void WithdrawNotice(const char* pszText);
     // False when the move was refused (everything is closed then).
     bool OnMove(const CPkg& pkg);
@@ -236,5 +241,6 @@ private:
     bool m_bPeerOnTurn = false;    // the peer may move now (or has a move on the way)
     bool m_bSentUnread = false;    // a move or a new game went out since the peer's last move
     CPkg m_pkgComebackFirst;       // a plain client's first package after its last comeback
+    bool m_bPlainUnsure = false;   // a plain peer came back and has not played since
     std::chrono::milliseconds m_greetReturned = kGreetReturned;
 };

@@ -151,7 +151,7 @@ constexpr NetTransition kTable[] = {
     {L::Playing, I::Hello, A::RestartClient, L::Restarting},
     {L::Playing, I::HandShakeNewGame, A::Ignore, L::Playing},
     {L::Playing, I::ColourSame, A::ColourInGame, L::Playing},
-    {L::Playing, I::ColourOther, A::RefuseColour, L::Off},
+    {L::Playing, I::ColourOther, A::ColourInGame, L::Playing},  // refused, unless a plain server's answer
     {L::Playing, I::Garbage, A::RefuseGarbage, L::Off},
     {L::Playing, I::Move, A::PlayMove, L::Playing},
     {L::Playing, I::NewGame, A::PeersNewGame, L::Playing},

@@ -111,7 +111,9 @@ enum class NetAction
     TakeColour,     // client: the colour of the hand-shake is taken
     RestartClient,  // client: the server was started again: a new game, the hello answered
     Resend,         // client: back in the game; what the peer may not have read goes again
-    ColourInGame,   // client: a plain server's answer to this side's hello, or a repeat
+    ColourInGame,   // client: a plain server's answer to this side's hello (with another colour:
+                    // it was started again, a new game with its colours), or a repeat; another
+                    // colour that answers nothing is refused
     RefuseColour,   // the refusal road: the closing package, everything closed, a message
     RefuseGarbage,  // everything closed, a message
     PlayMove,

@@ -173,7 +173,7 @@ TEST(HostilePeer, WhatWouldBendTheGameIsRefusedAndChangesNothing)
         for (Role role : c.roles) {
             SCOPED_TRACE(std::string(c.pszName) + ", " + RoleName(role));
             HostileGame g(role);
-            ASSERT_TRUE(c.bHandShake ? g.HandShake() : g.Open());
+            ASSERT_TRUE(c.bHandShake ? g.HandShakeOfOurKind() : g.Open());
             if (c.bOpening) {
                 ASSERT_TRUE(g.Opening());
             }
@@ -412,7 +412,7 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
         {"a plain program comes back to the game without a number", server, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::PeerNewGame}, {Do::PeerMove, "C3", "D4"}, {Do::Drop},
           {Do::Back, "without a number"}, {Do::OwnMove, "F6", "E5"}, {Do::PeerMove, "D4", "F6"}},
-         true, 3, 1, "was lost"},
+         true, 3, 1, "does not send again"},
         {"the peer comes back to the game", server, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Back}, {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"},
           {Do::PeerMove, "D4", "F6"}, {Do::Colour, "WHITE"}},
@@ -857,7 +857,7 @@ TEST(HostilePeer, APeerThatVanishesIsNoticedAtOnce)
     {
         SCOPED_TRACE("program is server");
         HostileGame g(Role::Server);
-        ASSERT_TRUE(g.HandShake());
+        ASSERT_TRUE(g.HandShakeOfOurKind());
         ASSERT_TRUE(g.Opening());
         g.peer.Close();  // at a package boundary, without the closing package
         ASSERT_TRUE(g.Poll([&] { return !g.program.m_messages.empty(); }));
@@ -868,7 +868,7 @@ TEST(HostilePeer, APeerThatVanishesIsNoticedAtOnce)
     {
         SCOPED_TRACE("program is client, the server's program still runs");
         HostileGame g(Role::Client);
-        ASSERT_TRUE(g.HandShake());
+        ASSERT_TRUE(g.HandShakeOfOurKind());
         ASSERT_TRUE(g.Opening());
         g.peer.Close();
         ASSERT_TRUE(g.Poll([&] { return g.peer.AcceptWaiting(); }));
@@ -883,7 +883,7 @@ TEST(HostilePeer, APeerThatVanishesIsNoticedAtOnce)
     {
         SCOPED_TRACE("program is client, the server's program died");
         HostileGame g(Role::Client);
-        ASSERT_TRUE(g.HandShake());
+        ASSERT_TRUE(g.HandShakeOfOurKind());
         ASSERT_TRUE(g.Opening());
         g.peer.CloseListener();
         g.peer.Close();

@@ -402,8 +402,8 @@ TEST_P(PlainPeerGame, ComesBackAfterALostConnectionInTheFirstGame)
             // Back in the game, or a loop of connections.
             const auto looping = [&] { return m.plain->m_nConnections > nConnections + 6; };
             const bool bBack = m.Until([&] {
-                // The notice of the lost connection goes; while it is the plain peer's turn, ours
-                // says that a move it made may have gone with the connection.
+                // The notice of the lost connection goes; until the plain peer plays, ours says
+                // what may have gone with the connection.
                 return (m.ours->m_bNetGame && m.ours->m_Net.HasConnection() &&
                         m.ours->m_strNotice != nettext::kConnectionLost &&
                         m.plain->IsNetGame() && m.plain->IsConnected() && m.ours->Lines() == nLines &&
@@ -418,10 +418,9 @@ TEST_P(PlainPeerGame, ComesBackAfterALostConnectionInTheFirstGame)
             }
             EXPECT_LE(m.plain->m_nConnections, nConnections + 3) << "a loop of connections";
             EXPECT_NE(m.ours->m_strNotice, nettext::kConnectionLost) << "the notice of the lost connection stays up";
+            // Until the plain peer plays, what the broken connection may have lost is told.
             if (m.plain->MayMove()) {
-                EXPECT_EQ(m.ours->m_strNotice, nettext::kPeerMoveMayBeLost);
-            } else {
-                EXPECT_TRUE(m.ours->m_strNotice.empty()) << m.ours->m_strNotice;
+                EXPECT_EQ(m.ours->m_strNotice, nettext::kPlainPeerBack);
             }
             EXPECT_EQ(m.ours->Lines(), nLines) << "the move in flight was not applied once";
             m.ExpectNoRefusal();
