@@ -655,7 +655,8 @@ void NetGame::MoveApplied(const CPkg& pkg)
     m_pkgLastReceived = pkg;
     m_bPeerOnTurn = false;
     m_bSentUnread = false;  // the peer answered what this side sent
-    m_bPlainUnsure = false;
+    // Play goes on; until the next game a move of a plain peer that came back and does not
+    // fit still shows what the broken connection lost.
     WithdrawNotice(nettext::kPlainPeerBack);
     m_nQuietComebacks = 0;  // the peer plays: the comeback was worth it
     m_scene.Render();

@@ -241,6 +241,6 @@ private:
     bool m_bPeerOnTurn = false;    // the peer may move now (or has a move on the way)
     bool m_bSentUnread = false;    // a move or a new game went out since the peer's last move
     CPkg m_pkgComebackFirst;       // a plain client's first package after its last comeback
-    bool m_bPlainUnsure = false;   // a plain peer came back and has not played since
+    bool m_bPlainUnsure = false;   // a plain peer came back in this game: its board may differ
     std::chrono::milliseconds m_greetReturned = kGreetReturned;
 };

@@ -478,6 +478,8 @@ void PlainInterleaving::ConnectEvent()
         if ((i == 0) == bPlainFirst) {
             if (PlainOff()) {
                 Log(std::string(PlainRole()) + " connects again (a new start)");
+                // The program it was goes away: a connection to it, if any stood, breaks.
+                m_bMayAsk = true;
                 StartPlain();
                 return;
             }
