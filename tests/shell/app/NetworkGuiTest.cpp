@@ -2,6 +2,8 @@
 // view's timer) against a client without a window in the same process, over 127.0.0.1.
 // The connect dialog is filled in and its Start! pressed; commands come as menu events.
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include <arpa/inet.h>
@@ -18,6 +20,7 @@
 #include "AppFixture.h"
 #include "GuiTest.h"
 #include "NetTestHost.h"
+#include "PlainPeer.h"
 #include "RawPeer.h"
 #include "game/CScene.h"
 #include "net/dialogs/CChatDlg.h"
@@ -336,6 +339,70 @@ TEST_F(NetworkGuiTest, ATurnedAwayProgramIsToldWithoutStoppingTheGame)
     ASSERT_TRUE(WaitFor([&] { return Scene().m_Board.m_bSelected != 0; }));
     ClickSquare(5, 5, Click::Event);
     ASSERT_TRUE(WaitWith(client, [&] { return client.Lines() == 3; }));
+    Network().Net().NotifyClose();
+}
+
+// A program that keeps to the plain packages as the window's client: the hand-shake begins its
+// board from the opening, it comes back by itself after its connection broke (with the no-move
+// package), and started again it waits for the hello, which the window gives it: a new game
+// on both boards, and the window's user is told.
+TEST_F(NetworkGuiTest, APlainClientComesBackAndStartsAgain)
+{
+    const int port = FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    {
+        ConnectDialogAnswer answer(*m_dialogs, "Window", port);
+        MenuCommand(ID_ACTIONS_CONNECT);
+    }
+    ASSERT_TRUE(Network().Net().IsListening());
+    auto plain = std::make_unique<PlainPeer>(1, "Plain");
+    plain->Play("C3", "D4");  // a game of its own at one board before it connects
+    plain->Join(uint16_t(port));
+    const auto poll = [&](const std::function<bool()>& cond) {
+        return WaitFor([&] {
+            plain->Poll();
+            return cond();
+        });
+    };
+    ASSERT_TRUE(poll([&] { return Scene().m_bNetGame && plain->IsNetGame() && !plain->m_views.empty(); }));
+    EXPECT_TRUE(plain->Lines().empty());
+    EXPECT_EQ(plain->Figures(), FiguresOf(Scene().m_Board));
+
+    const auto playEach = [&](const char* pszOurs, const char* pszOursTo, const char* pszTheirs,
+                              const char* pszTheirsTo) {
+        const size_t nLines = plain->Lines().size();
+        const auto from = Sq(pszOurs);
+        const auto to = Sq(pszOursTo);
+        ClickSquare(from[0], from[1], Click::Event);
+        ASSERT_TRUE(WaitFor([&] { return Scene().m_Board.m_bSelected != 0; }));
+        ClickSquare(to[0], to[1], Click::Event);
+        ASSERT_TRUE(poll([&] { return plain->Lines().size() == nLines + 1; }));
+        ASSERT_TRUE(plain->Play(pszTheirs, pszTheirsTo));
+        ASSERT_TRUE(poll([&] { return Scene().m_MoveTable.GetCount() == int(nLines) + 2 && !View()->IsBusy(); }));
+        EXPECT_EQ(plain->Figures(), FiguresOf(Scene().m_Board));
+    };
+    playEach("C3", "D4", "F6", "E5");
+
+    // Its connection breaks: it connects again and begins with the no-move package.
+    const int nConnections = plain->m_nConnections;
+    ::shutdown(plain->ConnectionFd(), SHUT_RDWR);
+    ASSERT_TRUE(poll([&] { return plain->m_nConnections > nConnections && Network().Net().Link() == NetLink::Hosting; }));
+    EXPECT_EQ(plain->m_nConnections, nConnections + 1);
+    playEach("D4", "F6", "G7", "E5");  // the capture, and the answer
+    EXPECT_EQ(plain->m_nConnections, nConnections + 1);
+
+    // Started again: it waits for the hello, and gets it.
+    plain = std::make_unique<PlainPeer>(1, "Plain");
+    plain->Join(uint16_t(port));
+    ASSERT_TRUE(poll([&] { return !plain->m_chat.empty() && plain->IsNetGame() && !plain->m_views.empty(); }));
+    EXPECT_EQ(plain->m_chat, (std::vector<std::string>{std::string("Window") + kConnected}));
+    ASSERT_TRUE(poll([&] { return Scene().m_MoveTable.GetCount() == 0 && ShownNotice() != nullptr; }));
+    EXPECT_EQ(std::string(ShownNotice()->m_text->GetLabel().utf8_str()), nettext::kPeerStartedAgain);
+    EXPECT_EQ(plain->Figures(), FiguresOf(Scene().m_Board));
+    playEach("C3", "D4", "F6", "E5");
+    const auto refused = std::find_if(m_dialogs->m_shown.begin(), m_dialogs->m_shown.end(),
+                                      [](const auto& s) { return s.text.find("refused") != std::string::npos; });
+    EXPECT_EQ(refused, m_dialogs->m_shown.end()) << refused->text;
     Network().Net().NotifyClose();
 }
 
