@@ -58,6 +58,13 @@ bool CPkg::IsSameMove(const CPkg& other) const
     return m_byType == other.m_byType;
 }
 
+CPkg TypedPackage(uint8_t nType)
+{
+    CPkg pkg;
+    pkg.m_byType = nType;
+    return pkg;
+}
+
 CPkg GameMarkPackage(uint32_t nGame)
 {
     CPkg pkg;

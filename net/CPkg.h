@@ -59,6 +59,9 @@ public:
     uint8_t m_byType;
 };
 
+// A package of the type with an empty text and no move.
+CPkg TypedPackage(uint8_t nType);
+
 // The game-number package (type 6, empty text) and the number it carries.
 CPkg GameMarkPackage(uint32_t nGame);
 uint32_t GameNumberOf(const CPkg& pkg);
