@@ -21,8 +21,9 @@
 //    move again, and a plain client sends again only the package whose send failed (on
 //    TCP a send into a dead connection usually succeeds). So after a cut the boards may
 //    wait for a move that never comes, with neither side able to move; the game is then
-//    not whole, and our program must have told its user (a plain peer that comes back while
-//    it is its turn: its move may have been lost, New Game goes on).
+//    not whole, and our program must have told its user (whenever a plain peer comes back:
+//    what the broken connection lost is not sent again, New Game goes on; and a move of its
+//    that does not fit our board begins a new game with a word to the user).
 //  - A chat line may show twice: the plain client sends its pending package first after
 //    every comeback, and that may be a chat line that had arrived.
 //  - Neither hello is checked: a plain server sends none to a client that comes back, and
@@ -698,6 +699,11 @@ constexpr FailedSeed kFailedSeeds[] = {
               "move was refused as coming after the end of the game"},
     {272, 60, "a move of the plain client was refused as coming when it was not its turn"},
     {375, 60, "our client refused the plain server's colour package: the colours were settled already"},
+    {56, 60, "the plain server's New Game was lost with a connection shut down while its move waited unread on "
+             "our side: the boards parted, it was our turn, and our user was told nothing"},
+    {1395, 60, "after a plain server came back, a move of its happened to fit our board and the doubt was "
+               "dropped; its next move, which did not fit, was refused"},
+    {1820, 60, "after a plain client came back, a move of its that did not fit our board was refused"},
 };
 
 TEST(NetInterleavingPlain, SeedsThatFailedBefore)

@@ -40,15 +40,6 @@ std::string RoleName(const testing::TestParamInfo<Role>& info)
     return info.param == Role::Server ? "ProgramIsServer" : "ProgramIsClient";
 }
 
-// How long the server lets a connection that came back from its peer's address stay
-// silent before it greets it (a client started again waits for the hello).
-template <class Net>
-void ShortenGreet(Net& net, std::chrono::milliseconds wait)
-{
-    if constexpr (requires { net.SetGreetReturned(wait); })
-        net.SetGreetReturned(wait);
-}
-
 // Runs fnPoll until cond holds; the deadline is a safety net only.
 bool PollUntil(const std::function<void()>& fnPoll, const std::function<bool()>& cond, int nMs = 10000)
 {
@@ -440,7 +431,7 @@ TEST_P(PlainPeerGame, AProgramStartedAgainBeginsANewGameOnBothBoards)
     ASSERT_NO_FATAL_FAILURE(m.PlayOn(3, "before the restart"));
     if (GetParam() == Role::Server) {
         // The plain client is killed and started again: it connects and waits for the hello.
-        ShortenGreet(m.ours->m_Net, 300ms);
+        m.ours->m_Net.SetGreetReturned(300ms);
         m.plain.reset();
         ASSERT_TRUE(m.Until([&] { return m.ours->m_strNotice == nettext::kConnectionLost; }));
         m.plain = std::make_unique<PlainPeer>(1, "Plain");
