@@ -3,12 +3,16 @@
 // owners, and the runs of many seeds whose failures are counted by kind.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <functional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace interleave {
 
@@ -61,5 +65,34 @@ inline uint32_t EnvNumber(const char* pszName, uint32_t nDefault)
 // Runs nCount seeds from nFirst (fnRun gives a seed's failure, empty when it held), prints
 // one line a failed seed, and returns the failures grouped by kind: empty when none failed.
 std::string HuntSeeds(uint32_t nFirst, uint32_t nCount, const std::function<std::string(uint32_t)>& fnRun);
+
+// The events a seed runs: KC_NET_EVENTS, 60 unless set (fewer show the first fault of a kind).
+inline int EventsPerSeed()
+{
+    return std::max(1, int(EnvNumber("KC_NET_EVENTS", 60)));
+}
+
+// Runs one seed of a run (a class made from the seed whose Run gives its failure and whose
+// Trace its events): a failure shows the seed, the variable that runs it again and the
+// events; KC_NET_TRACE=1 prints the events of a seed that held too.
+template <class TRun>
+void RunSeed(uint32_t nSeed, int nEvents, const char* pszSeedVariable)
+{
+    TRun run(nSeed);
+    const std::string strFailure = run.Run(nEvents);
+    if (std::getenv("KC_NET_TRACE") && strFailure.empty())
+        std::printf("seed %u, %d events:\n%s", nSeed, nEvents, run.Trace().c_str());
+    EXPECT_EQ(strFailure, "") << "seed " << nSeed << " (run again with " << pszSeedVariable << "=" << nSeed
+                              << " KC_NET_EVENTS=" << nEvents << "):\n"
+                              << run.Trace();
+}
+
+// A seed that failed once, kept with the events it ran and what went wrong then.
+struct FailedSeed
+{
+    uint32_t nSeed;
+    int nEvents;
+    const char* pszWhat;
+};
 
 } // namespace interleave

@@ -811,42 +811,16 @@ std::string Interleaving::Check()
 
 // ---- the runs --------------------------------------------------------------------------------------
 
-constexpr int kEventsPerSeed = 60;
-
-// KC_NET_EVENTS=<n> sets the events a seed runs (fewer show the first fault of a kind).
-int EventsPerSeed()
-{
-    const char* psz = std::getenv("KC_NET_EVENTS");
-    return psz ? std::max(1, std::atoi(psz)) : kEventsPerSeed;
-}
-
-void RunSeed(uint32_t nSeed, int nEvents)
-{
-    Interleaving run(nSeed);
-    const std::string strFailure = run.Run(nEvents);
-    if (std::getenv("KC_NET_TRACE") && strFailure.empty())
-        std::printf("seed %u, %d events:\n%s", nSeed, nEvents, run.Trace().c_str());
-    EXPECT_EQ(strFailure, "") << "seed " << nSeed << " (run again with KC_NET_SEED=" << nSeed
-                              << " KC_NET_EVENTS=" << nEvents << "):\n"
-                              << run.Trace();
-}
-
 TEST(NetInterleaving, FixedSeeds)
 {
     for (uint32_t nSeed = 1; nSeed <= 12; ++nSeed)
-        RunSeed(nSeed, EventsPerSeed());
+        RunSeed<Interleaving>(nSeed, EventsPerSeed(), "KC_NET_SEED");
 }
 
 // Every seed that ever failed, with the number of events it ran and what went wrong then.
 // (The events a seed draws follow the programs' states, so a mend may lead a seed elsewhere
 // after the point where it failed; it is kept all the same. So did the test clock: the seeds
 // found before it ran on the machine's time, and draw other events now.)
-struct FailedSeed
-{
-    uint32_t nSeed;
-    int nEvents;
-    const char* pszWhat;
-};
 constexpr FailedSeed kFailedSeeds[] = {
     {1, 60, "a new game crossed a capture, which was then refused in the new game"},
     {30, 12, "the client's move waited unread in the server's socket when that connection was shut down: lost"},
@@ -878,7 +852,7 @@ TEST(NetInterleaving, SeedsThatFailedBefore)
 {
     for (const FailedSeed& f : kFailedSeeds) {
         SCOPED_TRACE(f.pszWhat);
-        RunSeed(f.nSeed, f.nEvents);
+        RunSeed<Interleaving>(f.nSeed, f.nEvents, "KC_NET_SEED");
     }
 }
 
@@ -891,7 +865,7 @@ TEST(NetInterleaving, SeedsFromTheEnvironment)
     if (!pszOne && !pszMany)
         GTEST_SKIP() << "set KC_NET_SEED or KC_NET_SEEDS";
     if (pszOne) {
-        RunSeed(uint32_t(std::strtoul(pszOne, nullptr, 10)), EventsPerSeed());
+        RunSeed<Interleaving>(uint32_t(std::strtoul(pszOne, nullptr, 10)), EventsPerSeed(), "KC_NET_SEED");
         return;
     }
     const uint32_t nFirst = EnvNumber("KC_NET_FIRST_SEED", 1);

@@ -52,20 +52,28 @@ void NetTestHost::SendMove(int nFromX, int nFromY, int nToX, int nToY)
         m_Net.SendMove(nFromX, nFromY, nToX, nToY);
 }
 
+bool ShowTwoPlayerResult(BoardHost& host, CBoard& board, int nState, bool bReportWin, bool bReportLoss,
+                         std::vector<std::string>& results)
+{
+    if (nState == 2 && bReportWin) {
+        board.SendLastMove();
+        host.m_bGameRunning = 0;
+        board.m_bGameOver = 1;
+        results.push_back(host.m_nCurrentMove == 0 ? "White won!" : "Black won!");
+        return true;
+    }
+    if (nState == 1 && bReportLoss) {
+        board.m_bGameOver = 1;
+        results.push_back(host.m_nCurrentMove == 1 ? "White won!" : "Black won!");
+        return true;
+    }
+    return false;
+}
+
 void NetTestHost::OnGameState(int nState, bool bReportWin, bool bReportLoss, bool)
 {
-    // The game controller's result handling for two players.
-    if (nState == 2 && bReportWin) {
-        m_Board.SendLastMove();
-        m_bGameRunning = 0;
-        m_Board.m_bGameOver = 1;
-        m_results.push_back(m_nCurrentMove == 0 ? "White won!" : "Black won!");
-    } else if (nState == 1 && bReportLoss) {
-        m_Board.m_bGameOver = 1;
-        m_results.push_back(m_nCurrentMove == 1 ? "White won!" : "Black won!");
-    } else {
+    if (!ShowTwoPlayerResult(*this, m_Board, nState, bReportWin, bReportLoss, m_results))
         return;
-    }
     if (m_fnWhileResultShown)
         m_fnWhileResultShown();
 }

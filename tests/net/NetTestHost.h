@@ -112,6 +112,11 @@ public:
     void Beep() override { ++m_nBeeps; }
 };
 
+// The game controller's result handling for two players at a network game: a win reported
+// by this side's move sends that move first. True when a result was shown (added to results).
+bool ShowTwoPlayerResult(BoardHost& host, CBoard& board, int nState, bool bReportWin, bool bReportLoss,
+                         std::vector<std::string>& results);
+
 // The figures of a board, sorted, for comparing positions.
 std::vector<FigureAt> FiguresOf(const CBoard& board);
 // Every (from, to) the colour may play on the board now, found by clicks through the board

@@ -657,35 +657,13 @@ std::string PlainInterleaving::Check()
 
 // ---- the runs --------------------------------------------------------------------------------------
 
-int EventsPerSeed()
-{
-    return std::max(1, int(EnvNumber("KC_NET_EVENTS", 60)));
-}
-
-void RunSeed(uint32_t nSeed, int nEvents)
-{
-    PlainInterleaving run(nSeed);
-    const std::string strFailure = run.Run(nEvents);
-    if (std::getenv("KC_NET_TRACE") && strFailure.empty())
-        std::printf("seed %u, %d events:\n%s", nSeed, nEvents, run.Trace().c_str());
-    EXPECT_EQ(strFailure, "") << "seed " << nSeed << " (run again with KC_NET_PLAIN_SEED=" << nSeed
-                              << " KC_NET_EVENTS=" << nEvents << "):\n"
-                              << run.Trace();
-}
-
 TEST(NetInterleavingPlain, FixedSeeds)
 {
     for (uint32_t nSeed = 1; nSeed <= 8; ++nSeed)
-        RunSeed(nSeed, EventsPerSeed());
+        RunSeed<PlainInterleaving>(nSeed, EventsPerSeed(), "KC_NET_PLAIN_SEED");
 }
 
 // Every seed that ever failed, with the number of events it ran and what went wrong then.
-struct FailedSeed
-{
-    uint32_t nSeed;
-    int nEvents;
-    const char* pszWhat;
-};
 constexpr FailedSeed kFailedSeeds[] = {
     {1, 60, "the plain server's New Game went into a connection just reset and was lost; it came back while it "
             "was its turn in our client's game: the boards parted and our user was told nothing"},
@@ -710,7 +688,7 @@ TEST(NetInterleavingPlain, SeedsThatFailedBefore)
 {
     for (const FailedSeed& f : kFailedSeeds) {
         SCOPED_TRACE(f.pszWhat);
-        RunSeed(f.nSeed, f.nEvents);
+        RunSeed<PlainInterleaving>(f.nSeed, f.nEvents, "KC_NET_PLAIN_SEED");
     }
 }
 
@@ -721,7 +699,7 @@ TEST(NetInterleavingPlain, SeedsFromTheEnvironment)
     if (!pszOne && !pszMany)
         GTEST_SKIP() << "set KC_NET_PLAIN_SEED or KC_NET_PLAIN_SEEDS";
     if (pszOne) {
-        RunSeed(EnvNumber("KC_NET_PLAIN_SEED", 1), EventsPerSeed());
+        RunSeed<PlainInterleaving>(EnvNumber("KC_NET_PLAIN_SEED", 1), EventsPerSeed(), "KC_NET_PLAIN_SEED");
         return;
     }
     const std::string strKinds =

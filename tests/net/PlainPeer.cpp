@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "NetTestHost.h"
 #include "net/RemoteMove.h"
 #include "tests/game/BoardClick.h"
 
@@ -635,15 +636,7 @@ void PlainPeer::Close()
 
 void PlainPeer::OnGameState(int nState, bool bReportWin, bool bReportLoss, bool)
 {
-    if (nState == 2 && bReportWin) {
-        m_Board.SendLastMove();
-        m_bGameRunning = 0;
-        m_Board.m_bGameOver = 1;
-        m_results.push_back(m_nCurrentMove == 0 ? "White won!" : "Black won!");
-    } else if (nState == 1 && bReportLoss) {
-        m_Board.m_bGameOver = 1;
-        m_results.push_back(m_nCurrentMove == 1 ? "White won!" : "Black won!");
-    }
+    ShowTwoPlayerResult(*this, m_Board, nState, bReportWin, bReportLoss, m_results);
 }
 
 // ---- What it shows ---------------------------------------------------------------------------
