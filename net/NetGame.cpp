@@ -320,6 +320,10 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         break;
     case NetAction::TakeColour:
         BeginGameCount();
+        // Hellos sent before the server was found started again are answered with colours
+        // too: until the last of those has come, what the server sends belongs to before.
+        m_games.OweHellos(m_nHellosBeforeRestart);
+        m_nHellosBeforeRestart = 0;
         TakeColour(pkg);
         // A network game starts from a new game on both boards, whatever each showed before.
         if (m_link == NetLink::HelloSent)
@@ -328,6 +332,7 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
     case NetAction::RestartClient: {
         ShowReceivedLine(pkg);
         const bool bPlayed = AnythingPlayed();
+        m_nHellosBeforeRestart = m_games.HellosOwed();
         StartOver();
         BeginGameCount();
         // Nobody moves until the colours are settled again.

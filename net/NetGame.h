@@ -242,5 +242,6 @@ private:
     bool m_bSentUnread = false;    // a move or a new game went out since the peer's last move
     CPkg m_pkgComebackFirst;       // a plain client's first package after its last comeback
     bool m_bPlainUnsure = false;   // a plain peer came back in this game: its board may differ
+    int m_nHellosBeforeRestart = 0;  // client: hellos to a plain server found started again, unanswered
     std::chrono::milliseconds m_greetReturned = kGreetReturned;
 };

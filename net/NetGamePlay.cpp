@@ -238,9 +238,14 @@ void NetGame::SendNewGame()
     } else if (m_scene.m_bNetGame) {
         // Whether the peer may have a move of the game replaced on the way decides, with a
         // plain peer, whether its answer must be awaited.
-        SendAll(m_games.OwnNewGame(m_bPeerOnTurn));
-        // The peer is away: it gets the new game when it comes back.
-        if (!(m_link == NetLink::Hosting || m_link == NetLink::Playing) || !m_session.HasConnection())
+        const std::vector<PeerOut> out = m_games.OwnNewGame(m_bPeerOnTurn);
+        const bool bPeerHere = (m_link == NetLink::Hosting || m_link == NetLink::Playing) && m_session.HasConnection();
+        // The peer is away (or a connection that came back has not shown it is the peer): it
+        // gets the new game when it is back. A program of this kind recognises a repeat; a
+        // plain one would answer the hello twice.
+        if (bPeerHere || m_games.Kind() == PeerKind::Ours)
+            SendAll(out);
+        if (!bPeerHere)
             m_games.NotDelivered();
     }
     ResetLastReceived();

@@ -90,6 +90,12 @@ bool PeerGames::MoveCounts() const
     return m_nHellosOwed == 0;
 }
 
+void PeerGames::OweHellos(int nHellos)
+{
+    if (m_kind == PeerKind::Plain && nHellos > 0)
+        m_nHellosOwed += nHellos;
+}
+
 bool PeerGames::TakeHelloAnswer()
 {
     if (m_kind != PeerKind::Plain || m_nHellosOwed == 0)

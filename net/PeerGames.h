@@ -81,6 +81,10 @@ public:
     // The peer's move belongs to the game on the board.
     bool MoveCounts() const;
 
+    // A plain peer has nHellos more of this side's hellos to answer, sent before this
+    // hand-shake; until their answers have come, its moves belong to before.
+    void OweHellos(int nHellos);
+
     // A hello (server) or a colour (client) from a plain peer: true when it answers this
     // side's hello after a new game.
     bool TakeHelloAnswer();

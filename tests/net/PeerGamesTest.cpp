@@ -181,6 +181,13 @@ TEST(PeerGames, AComebackSendsAgainWhatThePeerMayNotHaveRead)
     EXPECT_EQ(plain.HellosOwed(), 2);
     EXPECT_EQ(plain.Resend(false), (Out{PeerOut::NewGame, PeerOut::Hello}));
     EXPECT_EQ(plain.HellosOwed(), 1);
+    // Hellos sent before a hand-shake with a plain server started again are answered too.
+    PeerGames restarted;
+    restarted.Begin(PeerKind::Plain);
+    restarted.OweHellos(1);
+    EXPECT_FALSE(restarted.MoveCounts());
+    EXPECT_TRUE(restarted.TakeHelloAnswer());
+    EXPECT_TRUE(restarted.MoveCounts());
     // A new game made while the peer was away goes when it is back.
     PeerGames away;
     away.Begin(PeerKind::Plain);

@@ -361,7 +361,7 @@ bool PlainInterleaving::MoveOnce(bool bWait)
     std::vector<std::array<int, 4>> ours, plain;
     if (m_pOurs->Scene().m_bNetGame)
         ours = m_pOurs->LegalMoves();
-    if (m_pPlain->IsNetGame())
+    if (m_pPlain->MayMove())
         plain = m_pPlain->LegalMoves();
     if (ours.empty() && plain.empty()) {
         Log("move: nobody may move");
@@ -682,6 +682,15 @@ constexpr FailedSeed kFailedSeeds[] = {
     {1395, 60, "after a plain server came back, a move of its happened to fit our board and the doubt was "
                "dropped; its next move, which did not fit, was refused"},
     {1820, 60, "after a plain client came back, a move of its that did not fit our board was refused"},
+    {10114, 150, "a plain client started again chatted before its hello and was taken for the peer back: never "
+                 "greeted, it played white against our white (the model now chats only in a game)"},
+    {10330, 150, "a plain client played between its hello and the colour, in the colour it had before: refused "
+                 "(the model's user now waits for the colour)"},
+    {10483, 150, "our server's New Game went with its hello on a connection that had come back but not shown "
+                 "itself yet, and again once it had: the plain client answered twice, and the second answer was "
+                 "taken for a program started again"},
+    {10732, 150, "our client's hello after a comeback and the hello of its restart crossed a plain server started "
+                 "again: the server's move before the second colour was refused"},
 };
 
 TEST(NetInterleavingPlain, SeedsThatFailedBefore)

@@ -509,6 +509,7 @@ void PlainPeer::AnswerColour(const RawPkg& hello)
 
 void PlainPeer::TakeColour(const RawPkg& pkg)
 {
+    m_bColourTaken = true;
     if (pkg.strText == "WHITE") {
         m_nCurrentMove = 1;
         m_nPlayerColor = 1;
@@ -621,6 +622,9 @@ void PlainPeer::NewGame()
 
 void PlainPeer::Chat(const std::string& strText)
 {
+    // The chat window opens only in a network game.
+    if (!m_bNetGame)
+        return;
     const std::string strLine = m_strNickname + " : " + strText;
     for (size_t i = 0; i < strLine.size(); i += kChatPiece)
         Send(Package(kChat, strLine.substr(i, kChatPiece)));

@@ -70,7 +70,8 @@ public:
     bool Play(const char* pszFrom, const char* pszTo);
     // New Game: the board starts over; in a network game the peer is told.
     void NewGame();
-    // A chat line: nickname, " : " and the text, in pieces of at most 40 characters.
+    // A chat line: nickname, " : " and the text, in pieces of at most 40 characters; only in
+    // a network game (the Chat command opens its window only then).
     void Chat(const std::string& strText);
     // Close Connection: in a network game the closing package goes out first.
     void Close();
@@ -82,7 +83,9 @@ public:
     bool IsNetGame() const { return m_bNetGame != 0; }
     int Colour() const { return m_nPlayerColor; }
     // The user may move now.
-    bool MayMove() { return m_bNetGame && !LegalMoves().empty(); }
+    // (A client's user waits for the colour: between its hello and the colour it would play
+    // the colour it had before.)
+    bool MayMove() { return m_bNetGame && (m_bServer || m_bColourTaken) && !LegalMoves().empty(); }
     // A connection stands (a client's connect has completed).
     bool IsConnected() const;
     // The connection of the game (not the listener); -1 when none stands.
@@ -174,6 +177,7 @@ private:
     int m_fd = -1;
     Dial m_dial = Dial::None;
     bool m_bSendBroken = false;  // server: this connection sends nothing more
+    bool m_bColourTaken = false; // client: a colour package has set this program's colour
     std::vector<uint8_t> m_in;   // read, not handled yet (a partial package at most after Poll)
     std::vector<uint8_t> m_out;  // waiting for room in the socket
     RawPkg m_pkgWriting;         // client: the package whose bytes wait in m_out
