@@ -296,11 +296,14 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         RestartWithPeer(pkg, m_bOurKindSeen && m_link != NetLink::ReturnedGreeted);
         break;
     case NetAction::HelloInGame:
-        if (!m_games.TakeHelloAnswer())
+        // A plain program says hello only in answer to one; a program of this kind started
+        // again says so before its hello.
+        if (!m_games.TakeHelloAnswer() && (m_bOurKindSeen || m_games.Kind() == PeerKind::Ours))
             RestartWithPeer(pkg, m_bOurKindSeen);
         break;
     case NetAction::Joined:
         m_bOurKindSeen = false;
+        m_nHellosBeforeRestart = 0;  // a new connection: nothing sent before it is answered on it
         m_scene.m_nPlayerMode = 1;
         m_scene.Render();
         break;

@@ -104,6 +104,15 @@ void NetGame::PlainPeerBack(const NetEvent& event)
             m_bPeerOnTurn = m_scene.m_nPlayerColor == 1;
         break;
     }
+    case PKG_HELLO:
+        // A program of this kind started again says so before its hello. A plain one started
+        // again waits to be greeted: a hello first is the package the peer could not send
+        // before, the answer to a hello of this side's on the connection that broke.
+        if (m_bOurKindSeen) {
+            RestartWithPeer(pkg, true);
+            return;
+        }
+        break;
     default:
         ShowReceivedLine(pkg);
         break;
@@ -189,7 +198,9 @@ void NetGame::OnPeersNewGame()
 
 bool NetGame::SentMayBeUnread() const
 {
-    return m_bSentUnread;
+    // After a plain peer came back, what went again may reach its board after its new game,
+    // whatever its moves seemed to answer.
+    return m_bSentUnread || m_bPlainUnsure;
 }
 
 void NetGame::StartOver()

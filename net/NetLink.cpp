@@ -74,7 +74,7 @@ constexpr NetTransition kTable[] = {
     // (a move, a chat line, a new game, a close) or the no-move package: that is the peer.
     {L::ReturnedPlain, I::Accepted, A::Resume, L::ReturnedPlain},
     {L::ReturnedPlain, I::TurnedAway, A::TellTurnedAway, L::ReturnedPlain},
-    {L::ReturnedPlain, I::Hello, A::RestartServer, L::Hosting},
+    {L::ReturnedPlain, I::Hello, A::PeerBack, L::Hosting},  // its pending answer, or ours started again
     {L::ReturnedPlain, I::HandShakeNewGame, A::NoteOurKind, L::ReturnedPlain},
     {L::ReturnedPlain, I::GameMark, A::Ignore, L::ReturnedPlain},
     {L::ReturnedPlain, I::ColourSame, A::DropReturned, L::PeerAway},

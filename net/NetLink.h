@@ -103,7 +103,8 @@ enum class NetAction
     SettleServer,   // server: the hello is shown, the game is on, the colour answers it
     RestartServer,  // server: the peer was started again: a new game, greeted (a program of
                     // this kind), the colour
-    HelloInGame,    // server: a plain peer's answer to this side's hello, or as RestartServer
+    HelloInGame,    // server: a plain peer's answer to this side's hello (another is dropped), or
+                    // as RestartServer
     Joined,         // client: two players; the hello is awaited
     AnswerHello,    // client: the hello is shown and answered with this side's
     SendOwnHello,   // client: this side's hello goes first

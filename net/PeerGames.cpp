@@ -67,14 +67,13 @@ bool PeerGames::PeerMark(uint32_t nGame, std::string& strWhy)
     if (m_kind == PeerKind::Plain)
         return true;  // not expected from it; it changes nothing
     if (GameDistance(nGame, m_nPeerGame) < 0) {
-        strWhy = "its game number went back from " + std::to_string(m_nPeerGame) + " to " + std::to_string(nGame);
+        strWhy = "it went back from game " + std::to_string(m_nPeerGame) + " to game " + std::to_string(nGame);
         return false;
     }
     const bool bCameBack = m_bCameBack;
     m_bCameBack = false;
     if (GameDistance(nGame, m_nGame) > 1 && !bCameBack) {
-        strWhy = "its game number " + std::to_string(nGame) + " is more than one game ahead of game " +
-                 std::to_string(m_nGame);
+        strWhy = "game " + std::to_string(nGame) + " is more than one game ahead of game " + std::to_string(m_nGame);
         return false;
     }
     m_nPeerGame = nGame;

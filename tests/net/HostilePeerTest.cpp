@@ -305,6 +305,7 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
         Mark,      // the peer's game number a ("1"), 32 bits
         OldMove,   // the peer's move a - b of the game replaced, then its answer to the new game (1)
         Answer,    // a plain peer's answer to the program's hello: its hello (client), its colour (server)
+        HandShakeNewGame,  // the new game that a program of the program's kind sends before its hello
     };
     struct Step
     {
@@ -353,14 +354,22 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
         {"after a server's new start the peer may not move the other side", client, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::Drop}, {Do::Hello}, {Do::Colour, "BLACK"}, {Do::PeerMove, "C3", "D4"}},
          false, 0, 0, "move"},
-        {"a client that started again sets up a new game", server, true,
+        {"a client of the program's kind that started again sets up a new game", server, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::Drop}, {Do::Back, "without a number"},
-          {Do::Hello},
+          {Do::HandShakeNewGame}, {Do::Hello},
           {Do::PeerMove, "E3", "F4"}, {Do::OwnMove, "F6", "E5"}},
          true, 2, 1, nettext::kPeerStartedAgain},
-        {"a hello in mid-game starts a new game", server, true,
-         {{Do::PeerMove, "C3", "D4"}, {Do::Hello}, {Do::OwnMove, "F6", "E5"}, {Do::PeerMove, "C3", "D4"}}, true, 1,
-         1, nettext::kPeerStartedAgain},
+        {"a hello in mid-game after the hand-shake's new game starts a new game", server, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::HandShakeNewGame}, {Do::Hello}, {Do::OwnMove, "F6", "E5"},
+          {Do::PeerMove, "C3", "D4"}},
+         true, 1, 1, nettext::kPeerStartedAgain},
+        {"a plain client's hello that answers nothing changes nothing", server, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::Hello}, {Do::OwnMove, "F6", "E5"}, {Do::PeerMove, "D4", "F6"}}, true, 3,
+         1, nullptr},
+        {"a plain client that comes back with its hello is the peer back", server, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::Drop}, {Do::Back, "without a number"},
+          {Do::Hello}, {Do::PeerMove, "D4", "F6"}},
+         true, 3, 1, "does not send again"},
         {"a move of the game replaced by the program's new game counts for nothing", both, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::NewGame}, {Do::OldMove, "D4", "F6"},
           {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "G5"}},
@@ -486,6 +495,10 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
                 }
                 case Do::Answer:
                     ASSERT_TRUE(g.AnswerHello());
+                    settle();
+                    break;
+                case Do::HandShakeNewGame:
+                    ASSERT_TRUE(g.peer.Send(kHandShakeNewGame));
                     settle();
                     break;
                 case Do::OldMove: {

@@ -237,6 +237,7 @@ void PlainPeer::ConnectDone(bool bOk)
     }
     m_dial = Dial::None;
     ++m_nConnections;
+    m_bNothingReadYet = true;
     if (dial == Dial::Joining) {
         m_nPlayerMode = 1;
         Render();
@@ -448,6 +449,11 @@ void PlainPeer::CloseSocket(int& fd)
 void PlainPeer::Handle(const RawPkg& pkg)
 {
     m_handled.push_back(pkg);
+    const bool bFirst = m_bNothingReadYet;
+    m_bNothingReadYet = false;
+    // A server that greets a new connection begins a hand-shake: the user waits for its colour.
+    if (!m_bServer && bFirst && pkg.nType == kHello)
+        m_bColourTaken = false;
     if (m_bServer) {
         if (pkg.nType == kHello || pkg.nType == kChat) {
             m_chat.push_back(pkg.strText);

@@ -177,7 +177,8 @@ private:
     int m_fd = -1;
     Dial m_dial = Dial::None;
     bool m_bSendBroken = false;  // server: this connection sends nothing more
-    bool m_bColourTaken = false; // client: a colour package has set this program's colour
+    bool m_bColourTaken = false; // client: the colour of the last hand-shake has come
+    bool m_bNothingReadYet = false;  // client: the connection has brought no package yet
     std::vector<uint8_t> m_in;   // read, not handled yet (a partial package at most after Poll)
     std::vector<uint8_t> m_out;  // waiting for room in the socket
     RawPkg m_pkgWriting;         // client: the package whose bytes wait in m_out
