@@ -691,6 +691,16 @@ constexpr FailedSeed kFailedSeeds[] = {
                  "taken for a program started again"},
     {10732, 150, "our client's hello after a comeback and the hello of its restart crossed a plain server started "
                  "again: the server's move before the second colour was refused"},
+    {3478, 60, "after a plain server came back, its move of a new game whose new-game package was lost happened "
+               "to fit our board and was taken for an answer to our move sent again; its next new game was not "
+               "answered, and our move sent again landed on its new board"},
+    {4715, 60, "hellos left unanswered by a restart that failed were still counted in the next hand-shake: the "
+               "plain server's moves were dropped for ever"},
+    {11891, 150, "a plain client greeted on a new connection played in the colour it had before, between its hello "
+                 "and the colour (the model's user now waits for the colour)"},
+    {12211, 150, "a plain client came back with its answer to our hello as its pending package: taken for a "
+                 "program started again, a new game began on our side only"},
+    {12229, 150, "as 12211, the plain client's move refused as coming out of turn"},
 };
 
 TEST(NetInterleavingPlain, SeedsThatFailedBefore)
