@@ -76,10 +76,15 @@ void NetGame::RestartWithPeer(const CPkg& hello, bool bGreet)
 
 void NetGame::PlainPeerBack(const NetEvent& event)
 {
+    const CPkg& pkg = event.pkg;
+    // A program of this kind started again says so before its hello.
+    if (pkg.Type() == PKG_HELLO && m_bOurKindSeen) {
+        RestartWithPeer(pkg, true);
+        return;
+    }
     // What it may not have read goes first: its package was sent before it read anything
     // of this connection.
     ResendGame();
-    const CPkg& pkg = event.pkg;
     switch (pkg.Type()) {
     case PKG_MOVE: {
         // The package whose sending failed, which a plain program sends again after every
@@ -100,18 +105,12 @@ void NetGame::PlainPeerBack(const NetEvent& event)
         if (answer.bStartOver)
             StartOver();
         SendAll(answer.out);
-        if (answer.bStartOver)
-            m_bPeerOnTurn = m_scene.m_nPlayerColor == 1;
         break;
     }
     case PKG_HELLO:
-        // A program of this kind started again says so before its hello. A plain one started
-        // again waits to be greeted: a hello first is the package the peer could not send
-        // before, the answer to a hello of this side's on the connection that broke.
-        if (m_bOurKindSeen) {
-            RestartWithPeer(pkg, true);
-            return;
-        }
+        // A plain program started again waits to be greeted: a hello first is the package
+        // the peer could not send before, the answer to a hello of this side's on the
+        // connection that broke.
         break;
     default:
         ShowReceivedLine(pkg);
