@@ -110,4 +110,24 @@ std::string HuntSeeds(uint32_t nFirst, uint32_t nCount, const std::function<std:
     return out.str();
 }
 
+std::string RunEvents(int nEvents, const SeedSteps& steps)
+{
+    for (int i = 0; i < nEvents; ++i) {
+        steps.fnEvent();
+        if (!steps.fnChance(35))
+            continue;
+        const bool bSettled = steps.fnSettle();
+        steps.fnLogSettled();
+        if (!bSettled)
+            return "the programs did not settle within " + std::to_string(kSettleLimit.count()) +
+                   " ms of the test clock (or a minute of real time)";
+        if (const std::string f = steps.fnCheck(); !f.empty())
+            return f;
+    }
+    if (!steps.fnSettle())
+        return "the programs did not settle at the end";
+    steps.fnLogSettled();
+    return steps.fnCheck();
+}
+
 } // namespace interleave

@@ -66,6 +66,18 @@ inline uint32_t EnvNumber(const char* pszName, uint32_t nDefault)
 // one line a failed seed, and returns the failures grouped by kind: empty when none failed.
 std::string HuntSeeds(uint32_t nFirst, uint32_t nCount, const std::function<std::string(uint32_t)>& fnRun);
 
+// The events of a seed after its first hand-shake, with a settling point after about a third
+// of them and at the end. Empty when every settling point held, else what failed.
+struct SeedSteps
+{
+    std::function<void()> fnEvent;            // one event
+    std::function<bool(int)> fnChance;        // true with the percentage, from the seed's events
+    std::function<bool()> fnSettle;           // false when the programs never settle
+    std::function<void()> fnLogSettled;       // writes the settled state into the trace
+    std::function<std::string()> fnCheck;     // the invariants: empty when they hold
+};
+std::string RunEvents(int nEvents, const SeedSteps& steps);
+
 // The events a seed runs: KC_NET_EVENTS, 60 unless set (fewer show the first fault of a kind).
 inline int EventsPerSeed()
 {

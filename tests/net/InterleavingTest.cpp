@@ -678,22 +678,8 @@ std::string Interleaving::Run(int nEvents)
         return "the first hand-shake did not settle";
     if (const std::string f = Check(); !f.empty())
         return "after the first hand-shake: " + f;
-    for (int i = 0; i < nEvents; ++i) {
-        OneEvent();
-        if (!Chance(35))
-            continue;
-        const bool bSettled = Settle();
-        Log("-- settled: " + State());
-        if (!bSettled)
-            return "the programs did not settle within " + std::to_string(kSettleLimit.count()) +
-                   " ms of the test clock (or a minute of real time)";
-        if (const std::string f = Check(); !f.empty())
-            return f;
-    }
-    if (!Settle())
-        return "the programs did not settle at the end";
-    Log("-- settled: " + State());
-    return Check();
+    return RunEvents(nEvents, {[this] { OneEvent(); }, [this](int n) { return Chance(n); }, [this] { return Settle(); },
+                               [this] { Log("-- settled: " + State()); }, [this] { return Check(); }});
 }
 
 // ---- the invariants -----------------------------------------------------------------------------
