@@ -285,7 +285,6 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         // The server keeps its colour.
         StartOver();
         BeginGameCount();
-        SendHandShakeNewGame();
         AnswerColour(pkg);
         m_session.HoldForPeer(event.strFrom);
         break;
@@ -308,14 +307,12 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         m_scene.Render();
         break;
     case NetAction::AnswerHello:
-        SendHandShakeNewGame();
-        SendText(PKG_HELLO, HelloText());
+        SendClientHello();
         ResetLastReceived();
         ShowReceivedLine(pkg);
         break;
     case NetAction::SendOwnHello:
-        SendHandShakeNewGame();
-        SendText(PKG_HELLO, HelloText());
+        SendClientHello();
         break;
     case NetAction::ShowHello:
         ResetLastReceived();
@@ -340,8 +337,7 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         BeginGameCount();
         // Nobody moves until the colours are settled again.
         m_scene.m_bWaitOpponent = 1;
-        SendHandShakeNewGame();
-        SendText(PKG_HELLO, HelloText());
+        SendClientHello();
         if (bPlayed)
             ShowNotice(nettext::kPeerStartedAgain);
         break;
@@ -453,8 +449,15 @@ void NetGame::Greet()
     SendText(PKG_HELLO, HelloText());
 }
 
+void NetGame::SendClientHello()
+{
+    SendHandShakeNewGame();
+    SendText(PKG_HELLO, HelloText());
+}
+
 void NetGame::AnswerColour(const CPkg& hello)
 {
+    SendHandShakeNewGame();
     // Made from the hello itself, so its move bytes go back unchanged.
     CPkg color = hello;
     if (m_scene.m_nPlayerColor == 1) {

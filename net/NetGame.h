@@ -185,6 +185,9 @@ private:
     bool Listen();
     void CloseEverything();
     void Greet();
+    // Client: the hand-shake's new game, then this side's hello.
+    void SendClientHello();
+    // Server: the hand-shake's new game, then the colour made from the client's hello.
     void AnswerColour(const CPkg& hello);
     void TakeColour(const CPkg& pkg);
     NetLink AskToConnectAgain(bool bRejoin, bool bConnectFailed);

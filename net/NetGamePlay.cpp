@@ -68,7 +68,6 @@ void NetGame::RestartWithPeer(const CPkg& hello, bool bGreet)
     BeginGameCount();
     if (bGreet)
         Greet();
-    SendHandShakeNewGame();
     AnswerColour(hello);
     if (bPlayed)
         ShowNotice(nettext::kPeerStartedAgain);

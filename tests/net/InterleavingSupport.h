@@ -107,4 +107,36 @@ struct FailedSeed
     const char* pszWhat;
 };
 
+// Runs every kept seed with the events it ran.
+template <class TRun, size_t N>
+void RunKeptSeeds(const FailedSeed (&seeds)[N], const char* pszSeedVariable)
+{
+    for (const FailedSeed& f : seeds) {
+        SCOPED_TRACE(f.pszWhat);
+        RunSeed<TRun>(f.nSeed, f.nEvents, pszSeedVariable);
+    }
+}
+
+// The seeds the environment asks for: <prefix>_SEED=<n> runs that seed with its events,
+// <prefix>_SEEDS=<count> runs count seeds from <prefix>_FIRST_SEED (1 unless set), one line a
+// failed seed, then the failures by kind. Skipped when neither is set.
+template <class TRun>
+void RunSeedsFromTheEnvironment(const std::string& strPrefix)
+{
+    const std::string strOne = strPrefix + "_SEED";
+    const std::string strMany = strPrefix + "_SEEDS";
+    if (!std::getenv(strOne.c_str()) && !std::getenv(strMany.c_str()))
+        GTEST_SKIP() << "set " << strOne << " or " << strMany;
+    if (std::getenv(strOne.c_str())) {
+        RunSeed<TRun>(EnvNumber(strOne.c_str(), 1), EventsPerSeed(), strOne.c_str());
+        return;
+    }
+    const std::string strKinds = HuntSeeds(EnvNumber((strPrefix + "_FIRST_SEED").c_str(), 1),
+                                           EnvNumber(strMany.c_str(), 0), [](uint32_t nSeed) {
+                                               TRun run(nSeed);
+                                               return run.Run(EventsPerSeed());
+                                           });
+    EXPECT_EQ(strKinds, "");
+}
+
 } // namespace interleave

@@ -836,32 +836,14 @@ constexpr FailedSeed kFailedSeeds[] = {
 
 TEST(NetInterleaving, SeedsThatFailedBefore)
 {
-    for (const FailedSeed& f : kFailedSeeds) {
-        SCOPED_TRACE(f.pszWhat);
-        RunSeed<Interleaving>(f.nSeed, f.nEvents, "KC_NET_SEED");
-    }
+    RunKeptSeeds<Interleaving>(kFailedSeeds, "KC_NET_SEED");
 }
 
 // KC_NET_SEED=<n> runs that seed; KC_NET_SEEDS=<count> runs count seeds from
 // KC_NET_FIRST_SEED (default 1).
 TEST(NetInterleaving, SeedsFromTheEnvironment)
 {
-    const char* pszOne = std::getenv("KC_NET_SEED");
-    const char* pszMany = std::getenv("KC_NET_SEEDS");
-    if (!pszOne && !pszMany)
-        GTEST_SKIP() << "set KC_NET_SEED or KC_NET_SEEDS";
-    if (pszOne) {
-        RunSeed<Interleaving>(uint32_t(std::strtoul(pszOne, nullptr, 10)), EventsPerSeed(), "KC_NET_SEED");
-        return;
-    }
-    const uint32_t nFirst = EnvNumber("KC_NET_FIRST_SEED", 1);
-    const uint32_t nCount = uint32_t(std::strtoul(pszMany, nullptr, 10));
-    // One line a failed seed (KC_NET_SEED=<n> shows its events), then the failures by kind.
-    const std::string strKinds = HuntSeeds(nFirst, nCount, [](uint32_t nSeed) {
-        Interleaving run(nSeed);
-        return run.Run(EventsPerSeed());
-    });
-    EXPECT_EQ(strKinds, "");
+    RunSeedsFromTheEnvironment<Interleaving>("KC_NET");
 }
 
 } // namespace

@@ -691,28 +691,14 @@ constexpr FailedSeed kFailedSeeds[] = {
 
 TEST(NetInterleavingPlain, SeedsThatFailedBefore)
 {
-    for (const FailedSeed& f : kFailedSeeds) {
-        SCOPED_TRACE(f.pszWhat);
-        RunSeed<PlainInterleaving>(f.nSeed, f.nEvents, "KC_NET_PLAIN_SEED");
-    }
+    RunKeptSeeds<PlainInterleaving>(kFailedSeeds, "KC_NET_PLAIN_SEED");
 }
 
+// KC_NET_PLAIN_SEED=<n> runs that seed; KC_NET_PLAIN_SEEDS=<count> runs count seeds from
+// KC_NET_PLAIN_FIRST_SEED (default 1).
 TEST(NetInterleavingPlain, SeedsFromTheEnvironment)
 {
-    const char* pszOne = std::getenv("KC_NET_PLAIN_SEED");
-    const char* pszMany = std::getenv("KC_NET_PLAIN_SEEDS");
-    if (!pszOne && !pszMany)
-        GTEST_SKIP() << "set KC_NET_PLAIN_SEED or KC_NET_PLAIN_SEEDS";
-    if (pszOne) {
-        RunSeed<PlainInterleaving>(EnvNumber("KC_NET_PLAIN_SEED", 1), EventsPerSeed(), "KC_NET_PLAIN_SEED");
-        return;
-    }
-    const std::string strKinds =
-        HuntSeeds(EnvNumber("KC_NET_PLAIN_FIRST_SEED", 1), EnvNumber("KC_NET_PLAIN_SEEDS", 0), [](uint32_t nSeed) {
-            PlainInterleaving run(nSeed);
-            return run.Run(EventsPerSeed());
-        });
-    EXPECT_EQ(strKinds, "");
+    RunSeedsFromTheEnvironment<PlainInterleaving>("KC_NET_PLAIN");
 }
 
 } // namespace
