@@ -67,7 +67,10 @@ constexpr const char* kConnectionLost =
     "if it was started again, a new game begins.";
 constexpr const char* kPlainPeerBack =
     "The connection to the opponent is back, but the opponent's program does not send again what the broken "
-    "connection lost.\nIf its move or its New Game did not arrive, the boards differ: choose New Game to go on.";
+    "connection lost, so the two boards may differ.\nIf the opponent's board shows another game, choose New Game.";
+constexpr const char* kPlainMoveCrossedNewGame =
+    "The opponent's program moved as the new game began, more than once: the two boards may differ.\nIf the "
+    "opponent's board shows another game, choose New Game.";
 constexpr const char* kPlainBoardsDiffered =
     "The opponent's move does not fit this game: something was lost with the broken connection.\nA new game "
     "begins.";
