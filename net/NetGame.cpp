@@ -179,6 +179,9 @@ void NetGame::HandleEvent(const NetEvent& event)
 {
     if (event.kind == NetEvent::Kind::Package && !m_bServer)
         m_host.Beep();
+    // A plain client's first package on a connection is the one it sends again for ever.
+    if (event.kind == NetEvent::Kind::Package && m_bServer)
+        m_games.NotePackage(event.pkg);
     NetInput input;
     if (InputOf(event, input))
         Feed(input, &event);
@@ -193,6 +196,8 @@ void NetGame::Feed(NetInput input, const NetEvent* pEvent)
     const NetLink next = Do(t->action, t->to, pEvent ? *pEvent : kNone);
     // The controller going away hears nothing more.
     SetLink(next, input != NetInput::Release);
+    if (input != NetInput::Release)
+        ShowDoubt();
 }
 
 void NetGame::SetLink(NetLink link, bool bTell)
@@ -204,9 +209,7 @@ void NetGame::SetLink(NetLink link, bool bTell)
     m_scene.m_bNetGame = IsGameLink(link) ? 1 : 0;
     // The notice of a lost peer holds while the game waits for it (also while a connection
     // that came back has not shown that it is the peer).
-    const bool bWaitsForPeer = link == NetLink::PeerAway || link == NetLink::Returned ||
-                               link == NetLink::ReturnedPlain || link == NetLink::ReturnedGreeted;
-    if (!bWaitsForPeer && m_strNoticeUp == nettext::kConnectionLost) {
+    if (!WaitsForPeer(link) && m_strNoticeUp == nettext::kConnectionLost) {
         m_strNoticeUp.clear();
         if (bTell)
             m_host.WithdrawNotice(nettext::kConnectionLost);
@@ -251,12 +254,12 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         m_session.Close();
         break;
     case NetAction::Greet:
-        m_bOurKindSeen = false;
+        m_games.NewConnection();
         Greet();
         StartHandShakeClock();  // a newer connection gets the whole time again
         break;
     case NetAction::Resume:
-        m_bOurKindSeen = false;
+        m_games.NewConnection();
         StartHandShakeClock();  // a newer connection gets the whole time again
         if (m_games.Kind() == PeerKind::Plain)
             return NetLink::ReturnedPlain;  // what it sends first shows whose it is
@@ -268,17 +271,25 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         break;
     case NetAction::GreetReturned:
         Greet();
+        m_games.Greeted();
         StartHandShakeClock();
         break;
     case NetAction::NoteOurKind:
-        m_bOurKindSeen = true;
+        m_games.NoteOurKind();
         break;
     case NetAction::TellTurnedAway:
         // Told without stopping anything: the game's connection goes on meanwhile.
-        ShowNotice("A program at " + event.strText +
-                   " tried to connect and was turned away: the game is held for the opponent at " +
-                   m_session.PeerAddress() + ".");
+    {
+        const std::string strText = "A program at " + event.strText +
+                                    " tried to connect and was turned away: the game is held for the opponent at " +
+                                    m_session.PeerAddress() + ".";
+        // The notice that the boards may differ stays on top; the chat window says it then.
+        if (m_games.Doubt() != PeerDoubt::None)
+            m_host.ShowChatLine(strText);
+        else
+            ShowNotice(strText);
         break;
+    }
     case NetAction::SettleServer:
         ShowReceivedLine(pkg);
         // A network game starts from a new game on both boards, whatever each showed before.
@@ -292,17 +303,17 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         // A program of this kind that was not greeted sent its hello first: the new program
         // shows who it plays against. A plain one answered a greeting, or its hello is the
         // package it could not send before.
-        RestartWithPeer(pkg, m_bOurKindSeen && m_link != NetLink::ReturnedGreeted);
+        RestartWithPeer(pkg, m_games.OurKindSeen() && m_link != NetLink::ReturnedGreeted &&
+                                 m_link != NetLink::ReturnedPlainGreeted);
         break;
     case NetAction::HelloInGame:
         // A plain program says hello only in answer to one; a program of this kind started
         // again says so before its hello.
-        if (!m_games.TakeHelloAnswer() && (m_bOurKindSeen || m_games.Kind() == PeerKind::Ours))
-            RestartWithPeer(pkg, m_bOurKindSeen);
+        if (!m_games.TakeHelloAnswer() && (m_games.OurKindSeen() || m_games.Kind() == PeerKind::Ours))
+            RestartWithPeer(pkg, m_games.OurKindSeen());
         break;
     case NetAction::Joined:
-        m_bOurKindSeen = false;
-        m_nHellosBeforeRestart = 0;  // a new connection: nothing sent before it is answered on it
+        m_games.NewConnection();  // nothing sent before it is answered on it
         m_scene.m_nPlayerMode = 1;
         m_scene.Render();
         break;
@@ -322,8 +333,7 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         BeginGameCount();
         // Hellos sent before the server was found started again are answered with colours
         // too: until the last of those has come, what the server sends belongs to before.
-        m_games.OweHellos(m_nHellosBeforeRestart);
-        m_nHellosBeforeRestart = 0;
+        m_games.TakeCarriedHellos();
         TakeColour(pkg);
         // A network game starts from a new game on both boards, whatever each showed before.
         if (m_link == NetLink::HelloSent)
@@ -332,7 +342,7 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
     case NetAction::RestartClient: {
         ShowReceivedLine(pkg);
         const bool bPlayed = AnythingPlayed();
-        m_nHellosBeforeRestart = m_games.HellosOwed();
+        m_games.CarryHellos();
         StartOver();
         BeginGameCount();
         // Nobody moves until the colours are settled again.
@@ -343,9 +353,8 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         break;
     }
     case NetAction::Resend:
-        m_bOurKindSeen = false;
+        m_games.NewConnection();
         ResendGame();
-        TellPlainPeerBack();
         break;
     case NetAction::ColourInGame: {
         // A plain server answers this side's hello with its colour; else a repeat.
@@ -359,9 +368,7 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         // The plain server was started again behind a comeback and plays the colour this side
         // played: a new game with the colours it says.
         TakeColour(pkg);
-        StartOver();
-        SendAll(m_games.OwnNewGame(true));
-        ShowNotice(nettext::kPeerStartedAgain);
+        BeginAgain(nettext::kPeerStartedAgain);
         break;
     }
     case NetAction::RefuseColour:
@@ -484,7 +491,7 @@ void NetGame::TakeColour(const CPkg& pkg)
         m_scene.SetWhiteView();
     }
     m_scene.m_bWaitOpponent = 0;
-    m_bPeerOnTurn = m_scene.m_nPlayerColor == 1;  // white opens
+    m_games.BoardBegins(PeerOpens());
     m_scene.Render();
 }
 

@@ -197,15 +197,20 @@ private:
     void BeginGameCount();
     void SendAll(const std::vector<PeerOut>& out);
     void SendHandShakeNewGame();
-    void ResendGame();
+    void ResendGame(bool bCameWithNewGame = false);
     void RestartWithPeer(const CPkg& hello, bool bGreet);
     void PlainPeerBack(const NetEvent& event);
-    void TellPlainPeerBack();
+    // The notice that the boards may differ is up exactly while the peer's board may differ
+    // (and the peer is not away, which its own notice says).
+    void ShowDoubt();
     void WithdrawNotice(const char* pszText);
     // False when the move was refused (everything is closed then).
     bool OnMove(const CPkg& pkg);
+    void CrossedMove(const CPkg& pkg);
+    void BeginAgain(const char* pszWhy);
     void OnPeersNewGame();
-    bool SentMayBeUnread() const;
+    // The peer plays white in the game on the board.
+    bool PeerOpens() const;
     // False when the number was refused (everything is closed then).
     bool OnGameMark(const CPkg& pkg);
     void MoveApplied(const CPkg& pkg);
@@ -240,14 +245,7 @@ private:
     std::deque<NetEvent> m_waiting;   // taken from the session, not handled yet
     std::string m_strNoticeUp;        // the last notice shown
 
-    // The games since the hand-shake.
+    // What this side knows of the peer: its kind, its games, what it may not have read.
     PeerGames m_games;
-    bool m_bOurKindSeen = false;   // the current connection brought the hand-shake's new game
-    CPkg m_pkgLastSent;            // this side's last move in this game (no move when none)
-    bool m_bPeerOnTurn = false;    // the peer may move now (or has a move on the way)
-    bool m_bSentUnread = false;    // a move or a new game went out since the peer's last move
-    CPkg m_pkgComebackFirst;       // a plain client's first package after its last comeback
-    bool m_bPlainUnsure = false;   // a plain peer came back in this game: its board may differ
-    int m_nHellosBeforeRestart = 0;  // client: hellos to a plain server found started again, unanswered
     std::chrono::milliseconds m_greetReturned = kGreetReturned;
 };

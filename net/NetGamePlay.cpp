@@ -1,6 +1,6 @@
 // The network game's games: the hand-shake's count, this side's moves and new games, the
-// peer's, and what goes again after a comeback (which game the peer's packages belong to is
-// PeerGames' to say).
+// peer's, and what goes again after a comeback (what the peer has read, and to which game
+// its packages belong, is PeerGames' to say).
 #include <algorithm>
 #include <iterator>
 
@@ -14,11 +14,12 @@ void NetGame::BeginGameCount()
 {
     // A hand-shake starts the count: its game is number 0 on both sides. The peer's own
     // hand-shake showed its kind.
-    m_games.Begin(m_bOurKindSeen ? PeerKind::Ours : PeerKind::Plain);
-    m_bSentUnread = false;
-    m_pkgComebackFirst = CPkg();
-    m_bOurKindSeen = false;
-    m_pkgLastSent = CPkg();
+    m_games.Begin();
+}
+
+bool NetGame::PeerOpens() const
+{
+    return m_scene.m_nPlayerColor == 1;  // white opens
 }
 
 void NetGame::SendAll(const std::vector<PeerOut>& out)
@@ -26,14 +27,11 @@ void NetGame::SendAll(const std::vector<PeerOut>& out)
     for (PeerOut what : out) {
         switch (what) {
         case PeerOut::Mark: Send(GameMarkPackage(m_games.Game())); break;
-        case PeerOut::NewGame:
-            Send(TypedPackage(PKG_NEWGAME));
-            m_bSentUnread = true;
-            break;
+        case PeerOut::NewGame: Send(TypedPackage(PKG_NEWGAME)); break;
         case PeerOut::Hello: SendText(PKG_HELLO, HelloText()); break;
         case PeerOut::LastMove:
-            if (m_pkgLastSent.Data(0) >= 0)
-                Send(m_pkgLastSent);
+            if (m_games.LastSent().Data(0) >= 0)
+                Send(m_games.LastSent());
             break;
         }
     }
@@ -48,11 +46,11 @@ void NetGame::SendHandShakeNewGame()
     Send(pkg);
 }
 
-void NetGame::ResendGame()
+void NetGame::ResendGame(bool bCameWithNewGame)
 {
     // What the peer may not have read, in the order it was sent; what it has already is
     // recognised there and dropped.
-    SendAll(m_games.Resend(m_scene.m_bWaitOpponent != 0));
+    SendAll(m_games.Resend(bCameWithNewGame));
     std::vector<CPkg> kept;
     kept.swap(m_keptForPeer);
     for (const CPkg& k : kept)
@@ -77,56 +75,52 @@ void NetGame::PlainPeerBack(const NetEvent& event)
 {
     const CPkg& pkg = event.pkg;
     // A program of this kind started again says so before its hello.
-    if (pkg.Type() == PKG_HELLO && m_bOurKindSeen) {
+    if (pkg.Type() == PKG_HELLO && m_games.OurKindSeen()) {
         RestartWithPeer(pkg, true);
         return;
     }
-    // What it may not have read goes first: its package was sent before it read anything
-    // of this connection.
-    ResendGame();
-    switch (pkg.Type()) {
-    case PKG_MOVE: {
-        // The package whose sending failed, which a plain program sends again after every
-        // comeback, however old: the one it began the last comeback with is not played again,
-        // and a move that does not fit the game is dropped.
-        const bool bStale = pkg.IsSameMove(m_pkgComebackFirst);
-        m_pkgComebackFirst = pkg;
-        if (pkg.Data(0) >= 0 && !bStale && m_games.MoveCounts() && !pkg.IsSameMove(m_pkgLastReceived)) {
-            if (ApplyRemoteMove(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3)).bApplied)
-                MoveApplied(pkg);
+    // The package whose sending failed, which a plain client sends first after every
+    // comeback; what the peer may not have read goes after it is taken.
+    bool bNewGame = false;
+    switch (m_games.ClientBackWith(pkg)) {
+    case ComebackTake::Drop: break;
+    case ComebackTake::Play:
+        if (pkg.IsSameMove(m_pkgLastReceived))
+            break;
+        if (ApplyRemoteMove(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3)).bApplied) {
+            MoveApplied(pkg);
+        } else {
+            // Played on a board that went on without something the broken connection lost.
+            BeginAgain(nettext::kPlainBoardsDiffered);
+            return;
         }
         break;
-    }
-    case PKG_NEWGAME: {
-        // Sent when its sending failed, perhaps long ago: one more new game from here makes
-        // sure that both boards begin it.
-        const PeerGames::Answer answer = m_games.PeerNewGame(true);
-        if (answer.bStartOver)
-            StartOver();
-        SendAll(answer.out);
+    case ComebackTake::Show: ShowReceivedLine(pkg); break;
+    case ComebackTake::Answer: m_games.TakeHelloAnswer(); break;
+    case ComebackTake::NewGame:
+        StartOver();
+        bNewGame = true;
         break;
     }
-    case PKG_HELLO:
-        // A plain program started again waits to be greeted: a hello first is the package
-        // the peer could not send before, the answer to a hello of this side's on the
-        // connection that broke.
-        break;
-    default:
-        ShowReceivedLine(pkg);
-        break;
-    }
-    TellPlainPeerBack();
+    ResendGame(bNewGame);
 }
 
-void NetGame::TellPlainPeerBack()
+void NetGame::ShowDoubt()
 {
-    // A plain program does not send again what it wrote into the connection that broke: a
-    // move or a new game may be gone, and the boards may differ or both sides wait. The user
-    // is told how to go on, and a move of the peer that does not fit begins a new game.
-    if (m_games.Kind() != PeerKind::Plain || !m_scene.m_bNetGame)
-        return;
-    m_bPlainUnsure = true;
-    ShowNotice(nettext::kPlainPeerBack);
+    const char* pszWanted = nullptr;
+    if (IsGameLink(m_link) && !WaitsForPeer(m_link)) {
+        switch (m_games.Doubt()) {
+        case PeerDoubt::None: break;
+        case PeerDoubt::Comeback: pszWanted = nettext::kPlainPeerBack; break;
+        case PeerDoubt::Crossing: pszWanted = nettext::kPlainMoveCrossedNewGame; break;
+        }
+    }
+    for (const char* psz : {nettext::kPlainPeerBack, nettext::kPlainMoveCrossedNewGame}) {
+        if (psz != pszWanted)
+            WithdrawNotice(psz);
+    }
+    if (pszWanted && m_strNoticeUp != pszWanted)
+        ShowNotice(pszWanted);
 }
 
 void NetGame::WithdrawNotice(const char* pszText)
@@ -150,18 +144,18 @@ bool NetGame::OnMove(const CPkg& pkg)
 {
     if (pkg.Data(0) < 0)
         return true;  // the no-move package
-    if (!m_games.MoveCounts())
-        return true;  // played in a game that this side has replaced
+    if (!m_games.MoveCounts()) {
+        CrossedMove(pkg);  // played in a game that this side has replaced
+        return true;
+    }
     if (pkg.IsSameMove(m_pkgLastReceived))
         return true;  // sent again after a reconnection: applied already
     const RemoteMoveResult r =
         ApplyRemoteMove(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3));
-    if (!r.bApplied && m_bPlainUnsure) {
+    if (!r.bApplied && m_games.MisfitBeginsAgain()) {
         // The plain peer's board went on without something the broken connection lost: both
         // begin anew from here.
-        StartOver();
-        SendAll(m_games.OwnNewGame(true));
-        ShowNotice(nettext::kPlainBoardsDiffered);
+        BeginAgain(nettext::kPlainBoardsDiffered);
         return true;
     }
     if (!r.bApplied) {
@@ -172,14 +166,29 @@ bool NetGame::OnMove(const CPkg& pkg)
     return true;
 }
 
+void NetGame::CrossedMove(const CPkg& pkg)
+{
+    // A plain peer's move before its answer to this side's new game was sent before it read
+    // the new game, unless it opens the new game: such a move may be either.
+    const bool bFits = m_games.Kind() == PeerKind::Plain &&
+                       RemoteMoveFits(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3));
+    const PeerGames::Answer answer = m_games.CrossedMove(bFits, PeerOpens());
+    if (answer.bStartOver)
+        StartOver();
+    SendAll(answer.out);
+}
+
+void NetGame::BeginAgain(const char* pszWhy)
+{
+    StartOver();
+    SendAll(m_games.BeginAgain(PeerOpens()));
+    ShowNotice(pszWhy);
+}
+
 void NetGame::MoveApplied(const CPkg& pkg)
 {
     m_pkgLastReceived = pkg;
-    m_bPeerOnTurn = false;
-    m_bSentUnread = false;  // the peer answered what this side sent
-    // Play goes on; until the next game a move of a plain peer that came back and does not
-    // fit still shows what the broken connection lost.
-    WithdrawNotice(nettext::kPlainPeerBack);
+    m_games.PeerMoved();
     m_nQuietComebacks = 0;  // the peer plays: the comeback was worth it
     m_scene.Render();
     m_scene.m_bWaitOpponent = 0;
@@ -188,17 +197,10 @@ void NetGame::MoveApplied(const CPkg& pkg)
 
 void NetGame::OnPeersNewGame()
 {
-    const PeerGames::Answer answer = m_games.PeerNewGame(SentMayBeUnread());
+    const PeerGames::Answer answer = m_games.PeerNewGame(PeerOpens());
     if (answer.bStartOver)
         StartOver();
     SendAll(answer.out);
-}
-
-bool NetGame::SentMayBeUnread() const
-{
-    // After a plain peer came back, what went again may reach its board after its new game,
-    // whatever its moves seemed to answer.
-    return m_bSentUnread || m_bPlainUnsure;
 }
 
 void NetGame::StartOver()
@@ -212,10 +214,7 @@ void NetGame::StartOver()
     m_scene.m_nCurrentMove = m_scene.m_nPlayerColor;
     m_scene.Render();
     ResetLastReceived();
-    m_pkgLastSent = CPkg();
-    m_bPeerOnTurn = m_scene.m_nPlayerColor == 1;  // white opens
-    m_bPlainUnsure = false;
-    WithdrawNotice(nettext::kPlainPeerBack);
+    m_games.BoardBegins(PeerOpens());
 }
 
 bool NetGame::AnythingPlayed() const
@@ -232,9 +231,7 @@ void NetGame::SendMove(int nFromX, int nFromY, int nToX, int nToY)
     pkg.m_byData[1] = uint8_t(nFromY);
     pkg.m_byData[2] = uint8_t(nToX);
     pkg.m_byData[3] = uint8_t(nToY);
-    m_pkgLastSent = pkg;
-    m_bPeerOnTurn = true;
-    m_bSentUnread = true;
+    m_games.OwnMove(pkg);
     Send(pkg);
 }
 
@@ -245,19 +242,12 @@ void NetGame::SendNewGame()
         // out, and nobody moves until the colour has come.
         m_scene.m_bWaitOpponent = 1;
     } else if (m_scene.m_bNetGame) {
-        // Whether the peer may have a move of the game replaced on the way decides, with a
-        // plain peer, whether its answer must be awaited.
-        const std::vector<PeerOut> out = m_games.OwnNewGame(m_bPeerOnTurn);
+        // The peer is away (or a connection that came back has not shown it is the peer): a
+        // plain peer gets the new game when it is back; a program of this kind recognises a
+        // repeat.
         const bool bPeerHere = (m_link == NetLink::Hosting || m_link == NetLink::Playing) && m_session.HasConnection();
-        // The peer is away (or a connection that came back has not shown it is the peer): it
-        // gets the new game when it is back. A program of this kind recognises a repeat; a
-        // plain one would answer the hello twice.
-        if (bPeerHere || m_games.Kind() == PeerKind::Ours)
-            SendAll(out);
-        if (!bPeerHere)
-            m_games.NotDelivered();
+        SendAll(m_games.OwnNewGame(PeerOpens(), bPeerHere));
+        ShowDoubt();
     }
     ResetLastReceived();
-    m_pkgLastSent = CPkg();
-    m_bPeerOnTurn = m_scene.m_nPlayerColor == 1;
 }

@@ -84,7 +84,7 @@ constexpr NetTransition kTable[] = {
     {L::ReturnedPlain, I::NewGame, A::PeerBack, L::Hosting},
     {L::ReturnedPlain, I::Chat, A::PeerBack, L::Hosting},
     {L::ReturnedPlain, I::Close, A::ClosedByPeer, L::Off},
-    {L::ReturnedPlain, I::GreetDue, A::GreetReturned, L::ReturnedGreeted},
+    {L::ReturnedPlain, I::GreetDue, A::GreetReturned, L::ReturnedPlainGreeted},
     {L::ReturnedPlain, I::Silence, A::DropReturned, L::PeerAway},
     {L::ReturnedPlain, I::Lost, A::PeerLost, L::PeerAway},
     {L::ReturnedPlain, I::Quit, A::TellAndClose, L::Off},
@@ -104,6 +104,23 @@ constexpr NetTransition kTable[] = {
     {L::ReturnedGreeted, I::Close, A::DropReturned, L::PeerAway},
     {L::ReturnedGreeted, I::Lost, A::PeerLost, L::PeerAway},
     {L::ReturnedGreeted, I::Quit, A::TellAndClose, L::Off},
+    // A plain client that came back may send its first package late (a segment sent again):
+    // that package shows the peer back, and its hello then answers the greeting. A client
+    // started again answers the greeting with its hello first.
+    {L::ReturnedPlainGreeted, I::Accepted, A::Resume, L::Returned},
+    {L::ReturnedPlainGreeted, I::TurnedAway, A::TellTurnedAway, L::ReturnedPlainGreeted},
+    {L::ReturnedPlainGreeted, I::Hello, A::RestartServer, L::Hosting},
+    {L::ReturnedPlainGreeted, I::HandShakeNewGame, A::NoteOurKind, L::ReturnedPlainGreeted},
+    {L::ReturnedPlainGreeted, I::GameMark, A::Ignore, L::ReturnedPlainGreeted},
+    {L::ReturnedPlainGreeted, I::ColourSame, A::DropReturned, L::PeerAway},
+    {L::ReturnedPlainGreeted, I::ColourOther, A::DropReturned, L::PeerAway},
+    {L::ReturnedPlainGreeted, I::Garbage, A::DropReturned, L::PeerAway},
+    {L::ReturnedPlainGreeted, I::Move, A::PeerBack, L::Hosting},
+    {L::ReturnedPlainGreeted, I::NewGame, A::PeerBack, L::Hosting},
+    {L::ReturnedPlainGreeted, I::Chat, A::PeerBack, L::Hosting},
+    {L::ReturnedPlainGreeted, I::Close, A::ClosedByPeer, L::Off},
+    {L::ReturnedPlainGreeted, I::Lost, A::PeerLost, L::PeerAway},
+    {L::ReturnedPlainGreeted, I::Quit, A::TellAndClose, L::Off},
     // ---- client ----
     {L::Connecting, I::Connected, A::Joined, L::Joining},
     {L::Connecting, I::ConnectFailed, A::AskJoinAgain, L::Connecting},
@@ -166,8 +183,14 @@ constexpr NetTransition kTable[] = {
 
 bool IsGameLink(NetLink link)
 {
-    return link == L::Hosting || link == L::PeerAway || link == L::Returned || link == L::ReturnedPlain ||
-           link == L::ReturnedGreeted || link == L::Playing || link == L::Rejoining || link == L::Restarting;
+    return link == L::Hosting || WaitsForPeer(link) || link == L::Playing || link == L::Rejoining ||
+           link == L::Restarting;
+}
+
+bool WaitsForPeer(NetLink link)
+{
+    return link == L::PeerAway || link == L::Returned || link == L::ReturnedPlain || link == L::ReturnedGreeted ||
+           link == L::ReturnedPlainGreeted;
 }
 
 bool OwesHandShake(NetLink link)
@@ -207,6 +230,7 @@ const char* LinkName(NetLink link)
     case L::Returned: return "Returned";
     case L::ReturnedPlain: return "ReturnedPlain";
     case L::ReturnedGreeted: return "ReturnedGreeted";
+    case L::ReturnedPlainGreeted: return "ReturnedPlainGreeted";
     case L::Connecting: return "Connecting";
     case L::Joining: return "Joining";
     case L::HelloSent: return "HelloSent";

@@ -33,6 +33,8 @@ enum class NetLink
                     // first package shows the peer back, a hello a program started again
     ReturnedGreeted,  // game: the connection that came back stayed silent and was greeted (a
                       // client started again waits for the hello); its hello is owed
+    ReturnedPlainGreeted,  // game with a plain peer: as ReturnedGreeted, but a package other
+                           // than a hello is the peer back late, and its hello answers the greeting
     // client
     Connecting,  // connecting for a new game
     Joining,     // connected; the server's hello is owed (or this side's goes first)
@@ -46,6 +48,8 @@ enum class NetLink
 
 // A network game is on (the controller's m_bNetGame) in these states.
 bool IsGameLink(NetLink link);
+// Server: the game waits for its peer to come back (or to show that it came back).
+bool WaitsForPeer(NetLink link);
 // The current connection has still to show whose it is (its hand-shake is owed, or it came
 // back from the peer's address): its silence is timed.
 bool OwesHandShake(NetLink link);

@@ -35,7 +35,19 @@ bool IsOpponentsTurn(const BoardHost& host)
     return nOpponent == 0 && !host.m_bGameRunning;
 }
 
-RemoteMoveResult ApplyRemoteMove(CBoard& board, BoardHost& host, int nFromX, int nFromY, int nToX, int nToY)
+namespace {
+
+void ClearSelection(CBoard& board)
+{
+    board.m_pSelFigure = nullptr;
+    board.m_bSelected = 0;
+    board.m_arrPossibleMoves.RemoveAll();
+    board.m_arrCaptureChains.RemoveAll();
+}
+
+// Checks the move; when it passes, the mover is selected with its possible moves and
+// capture chains listed, else nothing is selected.
+RemoteMoveResult CheckRemoteMove(CBoard& board, const BoardHost& host, int nFromX, int nFromY, int nToX, int nToY)
 {
     const std::string strMove = SquareName(nFromX, nFromY) + " - " + SquareName(nToX, nToY);
     if (!host.m_bNetGame)
@@ -60,12 +72,29 @@ RemoteMoveResult ApplyRemoteMove(CBoard& board, BoardHost& host, int nFromX, int
     board.m_pSelFigure = pMover;
     board.CalcPossibleMoves();
     if (!board.IsPossibleMove(pMover, nToX, nToY)) {
-        board.m_pSelFigure = nullptr;
-        board.m_bSelected = 0;
-        board.m_arrPossibleMoves.RemoveAll();
-        board.m_arrCaptureChains.RemoveAll();
+        ClearSelection(board);
         return Refuse("the move " + strMove + " is not allowed by the rules");
     }
+    RemoteMoveResult r;
+    r.bApplied = true;
+    return r;
+}
+
+} // namespace
+
+bool RemoteMoveFits(CBoard& board, const BoardHost& host, int nFromX, int nFromY, int nToX, int nToY)
+{
+    const bool bFits = CheckRemoteMove(board, host, nFromX, nFromY, nToX, nToY).bApplied;
+    ClearSelection(board);
+    return bFits;
+}
+
+RemoteMoveResult ApplyRemoteMove(CBoard& board, BoardHost& host, int nFromX, int nFromY, int nToX, int nToY)
+{
+    RemoteMoveResult check = CheckRemoteMove(board, host, nFromX, nFromY, nToX, nToY);
+    if (!check.bApplied)
+        return check;
+    Figure* pMover = board.m_pSelFigure;
 
     board.m_nLastMove[0] = nFromX;
     board.m_nLastMove[1] = nFromY;
@@ -77,15 +106,9 @@ RemoteMoveResult ApplyRemoteMove(CBoard& board, BoardHost& host, int nFromX, int
     if ((pMover->m_nColor == 0 && nToY == 7) || (pMover->m_nColor == 1 && nToY == 0))
         pMover->m_nType = 2;
     // The chains point at figures that are gone now, and nothing is selected.
-    board.m_arrCaptureChains.RemoveAll();
-    board.m_arrPossibleMoves.RemoveAll();
-    board.m_pSelFigure = nullptr;
-    board.m_bSelected = 0;
+    ClearSelection(board);
 
     host.OnGameState(board.GetGameState(host.m_nCurrentMove), false, true, true);
     board.RecordMove();
-
-    RemoteMoveResult r;
-    r.bApplied = true;
-    return r;
+    return check;
 }

@@ -31,3 +31,7 @@ bool IsOpponentsTurn(const BoardHost& host);
 // reported (a loss when nothing is left to move) and the move list gets its line. No
 // history step is stored and nothing is animated or drawn; the caller redraws.
 RemoteMoveResult ApplyRemoteMove(CBoard& board, BoardHost& host, int nFromX, int nFromY, int nToX, int nToY);
+
+// The same checks without playing the move: true when ApplyRemoteMove would play it. The
+// board is left as it was (nothing selected).
+bool RemoteMoveFits(CBoard& board, const BoardHost& host, int nFromX, int nFromY, int nToX, int nToY);

@@ -396,12 +396,16 @@ TEST(HostilePeer, NoSequenceOfPackagesLetsASideMoveTwice)
          true, 2, 1, nullptr},
         {"a plain program's new game while the program's move is on the way: begun once more from here", both,
          true,
-         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::PeerNewGame}, {Do::PeerMove, "C3", "D4"},
+         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::PeerNewGame}, {Do::PeerMove, "D4", "F6"},
           {Do::Answer}, {Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}},
          true, 2, 1, nullptr},
         {"a plain program's move that crosses the program's new game is dropped until its answer", both, true,
-         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::NewGame}, {Do::PeerMove, "G3", "F4"},
+         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::NewGame}, {Do::PeerMove, "D4", "F6"},
           {Do::Answer}, {Do::PeerMove, "G3", "F4"}, {Do::OwnMove, "F6", "E5"}},
+         true, 2, 1, nullptr},
+        {"a plain program's move before the answer that may open the new game begins it once more", both, true,
+         {{Do::PeerMove, "C3", "D4"}, {Do::OwnMove, "F6", "E5"}, {Do::NewGame}, {Do::PeerMove, "G3", "F4"},
+          {Do::Answer}, {Do::Answer}, {Do::PeerMove, "G3", "F4"}, {Do::OwnMove, "F6", "E5"}},
          true, 2, 1, nullptr},
         {"a new game the program has begun already is not begun twice", both, true,
          {{Do::PeerMove, "C3", "D4"}, {Do::NewGame}, {Do::Mark, "1"}, {Do::PeerNewGame}, {Do::PeerMove, "C3", "D4"},
@@ -747,7 +751,7 @@ TEST(HostilePeer, AConnectionThatOwesItsHandShakeIsClosedWhenItsPeerStaysSilent)
         RawPeer silent;
         ASSERT_TRUE(silent.Connect(g.nPort, "127.0.0.3"));
         ASSERT_TRUE(Until(g.program, {&silent}, [&] { return silent.Got(PKG_HELLO); }));
-        EXPECT_EQ(g.program.m_Net.Link(), NetLink::ReturnedGreeted);
+        EXPECT_EQ(g.program.m_Net.Link(), NetLink::ReturnedPlainGreeted);  // the raw peer is a plain one
         PollFor(g.program, g.program, 400);  // longer than the hand-shake's limit
         silent.Pump();
         EXPECT_FALSE(silent.m_bEnded);

@@ -24,8 +24,8 @@ TEST(NetLink, EveryConnectedStateAnswersEveryInputOnceAndNoHandShakeWaitsForever
                                  NetInput::GameMark, NetInput::Chat,            NetInput::Close,
                                  NetInput::Lost,     NetInput::Garbage};
     for (NetLink link : {NetLink::Greeted, NetLink::Hosting, NetLink::Returned, NetLink::ReturnedPlain,
-                         NetLink::ReturnedGreeted, NetLink::Joining, NetLink::HelloSent, NetLink::Restarting,
-                         NetLink::Playing}) {
+                         NetLink::ReturnedGreeted, NetLink::ReturnedPlainGreeted, NetLink::Joining,
+                         NetLink::HelloSent, NetLink::Restarting, NetLink::Playing}) {
         for (NetInput input : packages)
             EXPECT_NE(FindTransition(link, input), nullptr) << LinkName(link) << " + " << InputName(input);
         if (OwesHandShake(link)) {
@@ -43,7 +43,8 @@ TEST(NetLink, EveryConnectedStateAnswersEveryInputOnceAndNoHandShakeWaitsForever
 
 const NetLink kStates[] = {NetLink::Off,        NetLink::Listening,     NetLink::Greeted,
                            NetLink::Hosting,    NetLink::PeerAway,      NetLink::Returned,
-                           NetLink::ReturnedPlain, NetLink::ReturnedGreeted, NetLink::Connecting,
+                           NetLink::ReturnedPlain, NetLink::ReturnedGreeted, NetLink::ReturnedPlainGreeted,
+                           NetLink::Connecting,
                            NetLink::Joining,    NetLink::HelloSent,     NetLink::Rejoining,
                            NetLink::Restarting, NetLink::Playing};
 
@@ -98,14 +99,15 @@ TEST(NetLink, AConnectionThatCameBackIsThePeerOrCostsOnlyItself)
     const NetTransition* rows = Transitions(nRows);
     for (size_t i = 0; i < nRows; ++i) {
         const NetLink from = rows[i].from;
-        if (from != NetLink::Returned && from != NetLink::ReturnedPlain && from != NetLink::ReturnedGreeted)
+        if (!WaitsForPeer(from) || from == NetLink::PeerAway)
             continue;
         const NetInput input = rows[i].input;
         if (input == NetInput::Quit)
             continue;
         SCOPED_TRACE(std::string(LinkName(from)) + " + " + InputName(input));
         if (rows[i].to == NetLink::Off) {
-            EXPECT_TRUE(from == NetLink::ReturnedPlain && input == NetInput::Close);
+            EXPECT_TRUE((from == NetLink::ReturnedPlain || from == NetLink::ReturnedPlainGreeted) &&
+                        input == NetInput::Close);
         } else {
             EXPECT_TRUE(IsGameLink(rows[i].to)) << LinkName(rows[i].to);
         }
@@ -113,17 +115,24 @@ TEST(NetLink, AConnectionThatCameBackIsThePeerOrCostsOnlyItself)
             EXPECT_EQ(rows[i].to, NetLink::Hosting);
         }
     }
-    // The plain peer's first package is the peer back.
-    for (NetInput input : {NetInput::Move, NetInput::NewGame, NetInput::Chat}) {
-        const NetTransition* t = FindTransition(NetLink::ReturnedPlain, input);
-        ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->action, NetAction::PeerBack);
-        EXPECT_EQ(t->to, NetLink::Hosting);
+    // The plain peer's first package is the peer back, also when it comes after the greeting.
+    for (NetLink link : {NetLink::ReturnedPlain, NetLink::ReturnedPlainGreeted}) {
+        for (NetInput input : {NetInput::Move, NetInput::NewGame, NetInput::Chat}) {
+            const NetTransition* t = FindTransition(link, input);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->action, NetAction::PeerBack);
+            EXPECT_EQ(t->to, NetLink::Hosting);
+        }
     }
-    for (NetLink link : {NetLink::Returned, NetLink::ReturnedPlain}) {
-        const NetTransition* t = FindTransition(link, NetInput::GreetDue);
+    const struct
+    {
+        NetLink from, to;
+    } greetings[] = {{NetLink::Returned, NetLink::ReturnedGreeted},
+                     {NetLink::ReturnedPlain, NetLink::ReturnedPlainGreeted}};
+    for (const auto& g : greetings) {
+        const NetTransition* t = FindTransition(g.from, NetInput::GreetDue);
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->to, NetLink::ReturnedGreeted);
+        EXPECT_EQ(t->to, g.to);
     }
 }
 

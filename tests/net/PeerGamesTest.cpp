@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -22,11 +23,41 @@ using Out = std::vector<PeerOut>;
 
 // ---- Named cases ----------------------------------------------------------------------------
 
+CPkg Move(int nFromX, int nFromY, int nToX, int nToY)
+{
+    CPkg pkg;
+    pkg.m_byData[0] = uint8_t(nFromX);
+    pkg.m_byData[1] = uint8_t(nFromY);
+    pkg.m_byData[2] = uint8_t(nToX);
+    pkg.m_byData[3] = uint8_t(nToY);
+    return pkg;
+}
+
+CPkg Line(const char* pszText)
+{
+    CPkg pkg = TypedPackage(PKG_CHAT);
+    pkg.m_strText = pszText;
+    return pkg;
+}
+
+// A plain peer in a game since a hand-shake; this side plays white unless bPeerOpens.
+PeerGames PlainGame(bool bPeerOpens = false)
+{
+    PeerGames g;
+    g.NewConnection();
+    g.Begin(PeerKind::Plain);
+    g.BoardBegins(bPeerOpens);
+    return g;
+}
+
 TEST(PeerGames, ProgramsOfThisKindNumberTheirGames)
 {
     PeerGames g;
-    g.Begin(PeerKind::Ours);
-    EXPECT_EQ(g.OwnNewGame(false), (Out{PeerOut::Mark, PeerOut::NewGame}));
+    g.NewConnection();
+    g.NoteOurKind();
+    g.Begin();
+    EXPECT_EQ(g.Kind(), PeerKind::Ours);
+    EXPECT_EQ(g.OwnNewGame(false, true), (Out{PeerOut::Mark, PeerOut::NewGame}));
     EXPECT_EQ(g.Game(), 1u);
     EXPECT_TRUE(g.NewGameOwed());
     EXPECT_FALSE(g.MoveCounts());  // the peer's moves until its answer were played in game 0
@@ -44,6 +75,10 @@ TEST(PeerGames, ProgramsOfThisKindNumberTheirGames)
     EXPECT_TRUE(g.MoveCounts());
     // A new game begun here already is not begun twice.
     EXPECT_FALSE(g.PeerNewGame(false).bStartOver);
+    // Without the hand-shake's new game the peer is a plain one.
+    g.NewConnection();
+    g.Begin();
+    EXPECT_EQ(g.Kind(), PeerKind::Plain);
 }
 
 TEST(PeerGames, ANumberNoProgramOfThisKindSendsIsRefused)
@@ -66,7 +101,7 @@ TEST(PeerGames, ANumberNoProgramOfThisKindSendsIsRefused)
         PeerGames g;
         g.Begin(PeerKind::Ours);
         for (int i = 0; i < c.nOwnNewGames; ++i)
-            g.OwnNewGame(false);
+            g.OwnNewGame(false, true);
         std::string why;
         for (size_t i = 0; i + 1 < c.marks.size(); ++i)
             ASSERT_TRUE(g.PeerMark(c.marks[i], why)) << why;
@@ -81,14 +116,14 @@ TEST(PeerGames, ANumberNoProgramOfThisKindSendsIsRefused)
     std::string why;
     EXPECT_TRUE(g.PeerMark(0, why));
     EXPECT_TRUE(g.PeerMark(1, why));
-    g.PeerNewGame(false);  // game 1
-    g.OwnNewGame(false);          // 2
-    g.OwnNewGame(false);          // 3
+    g.PeerNewGame(false);       // game 1
+    g.OwnNewGame(false, true);  // 2
+    g.OwnNewGame(false, true);  // 3
     EXPECT_TRUE(g.PeerMark(2, why)) << why;  // the answer to 2, after 3 began
     EXPECT_FALSE(g.MoveCounts());
     EXPECT_TRUE(g.PeerMark(3, why)) << why;
     EXPECT_TRUE(g.MoveCounts());
-    g.Resend(false);
+    g.Resend();
     EXPECT_TRUE(g.PeerMark(7, why)) << why;
 }
 
@@ -98,19 +133,19 @@ TEST(PeerGames, NumbersGoOnPastTwoToTheThirtyTwo)
     PeerGames g;
     g.Begin(PeerKind::Ours);
     std::string why;
-    g.Resend(false);
+    g.Resend();
     ASSERT_TRUE(g.PeerMark(0x7FFFFFFFu, why)) << why;  // after a comeback: anywhere ahead
     EXPECT_TRUE(g.PeerNewGame(false).bStartOver);
-    g.OwnNewGame(false);
+    g.OwnNewGame(false, true);
     EXPECT_EQ(g.Game(), 0x80000000u);
     ASSERT_TRUE(g.PeerMark(0x80000000u, why)) << why;
-    g.Resend(false);
+    g.Resend();
     ASSERT_TRUE(g.PeerMark(0xFFFFFFFFu, why)) << why;
     EXPECT_TRUE(g.PeerNewGame(false).bStartOver);
     ASSERT_TRUE(g.PeerMark(0, why)) << why;  // the game after 2^32 - 1
     EXPECT_TRUE(g.PeerNewGame(false).bStartOver);
     EXPECT_EQ(g.Game(), 0u);
-    g.OwnNewGame(false);
+    g.OwnNewGame(false, true);
     EXPECT_EQ(g.Game(), 1u);
     EXPECT_FALSE(g.PeerMark(0xFFFFFFFFu, why));  // back
 }
@@ -120,7 +155,7 @@ TEST(PeerGames, APlainPeersAnswerClosesTheCrossingOfANewGame)
     struct Case
     {
         const char* pszName;
-        bool bPeerMayMove;
+        bool bPeerOnTurn;
         Out out;
         bool bMovesCountAtOnce;
     };
@@ -130,32 +165,33 @@ TEST(PeerGames, APlainPeersAnswerClosesTheCrossingOfANewGame)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
-        PeerGames g;
-        g.Begin(PeerKind::Plain);
-        EXPECT_EQ(g.OwnNewGame(c.bPeerMayMove), c.out);
+        PeerGames g = PlainGame(c.bPeerOnTurn);
+        EXPECT_EQ(g.OwnNewGame(false, true), c.out);
         EXPECT_EQ(g.MoveCounts(), c.bMovesCountAtOnce);
-        // Its new game before the answer was sent before it read this side's.
-        EXPECT_EQ(g.PeerNewGame(false).bStartOver, c.bMovesCountAtOnce);
-        EXPECT_EQ(g.TakeHelloAnswer(), !c.bMovesCountAtOnce);
+        // Its new game before the answer was sent before it read this side's. Without a
+        // hello, this side's new game may still land on the peer's new board: one more, with
+        // a hello.
+        const PeerGames::Answer a = g.PeerNewGame(false);
+        EXPECT_EQ(a.bStartOver, c.bMovesCountAtOnce);
+        EXPECT_EQ(a.out, c.bMovesCountAtOnce ? (Out{PeerOut::NewGame, PeerOut::Hello}) : Out{});
+        EXPECT_TRUE(g.TakeHelloAnswer());
         EXPECT_TRUE(g.MoveCounts());
         EXPECT_FALSE(g.TakeHelloAnswer());  // any other hello is no answer
     }
     // No numbers ever go to a plain peer, and none from it change anything.
-    PeerGames g;
-    g.Begin(PeerKind::Plain);
+    PeerGames g = PlainGame();
     std::string why;
     EXPECT_TRUE(g.PeerMark(12345, why));
     EXPECT_TRUE(g.MoveCounts());
-    EXPECT_EQ(g.Resend(true), Out{PeerOut::LastMove});
 }
 
 TEST(PeerGames, APlainPeersNewGameWhileThisSidesMoveIsOnTheWayIsBegunOnceMore)
 {
-    PeerGames g;
-    g.Begin(PeerKind::Plain);
+    PeerGames g = PlainGame();
+    g.OwnMove(Move(2, 2, 3, 3));
     // The move may land on the peer's new board, and the peer may answer it before it reads
     // the new game from here: a hello follows.
-    PeerGames::Answer a = g.PeerNewGame(true);
+    PeerGames::Answer a = g.PeerNewGame(false);
     EXPECT_TRUE(a.bStartOver);
     EXPECT_EQ(a.out, (Out{PeerOut::NewGame, PeerOut::Hello}));
     EXPECT_FALSE(g.MoveCounts());
@@ -165,41 +201,251 @@ TEST(PeerGames, APlainPeersNewGameWhileThisSidesMoveIsOnTheWayIsBegunOnceMore)
     EXPECT_TRUE(a.out.empty());
 }
 
+// What goes again after a comeback, and whether the boards may differ then.
 TEST(PeerGames, AComebackSendsAgainWhatThePeerMayNotHaveRead)
 {
+    struct Case
+    {
+        const char* pszName;
+        std::function<void(PeerGames&)> before;  // from a plain game where this side opens
+        bool bCameWithNewGame;
+        Out out;
+        PeerDoubt doubt;
+    };
+    const Case cases[] = {
+        {"nothing played, this side to move: nothing to lose", [](PeerGames&) {}, false, {}, PeerDoubt::None},
+        {"the peer has no move in the game: it begins again, with this side's move",
+         [](PeerGames& g) { g.OwnMove(Move(2, 2, 3, 3)); }, false,
+         {PeerOut::NewGame, PeerOut::Hello, PeerOut::LastMove}, PeerDoubt::None},
+        {"this side's move unanswered goes again; the peer's answer may be lost",
+         [](PeerGames& g) {
+             g.OwnMove(Move(2, 2, 3, 3));
+             g.PeerMoved();
+             g.OwnMove(Move(4, 2, 5, 3));
+         },
+         false, {PeerOut::LastMove}, PeerDoubt::Comeback},
+        {"the peer has moved: its New Game may be lost without a trace",
+         [](PeerGames& g) {
+             g.OwnMove(Move(2, 2, 3, 3));
+             g.PeerMoved();
+         },
+         false, {}, PeerDoubt::Comeback},
+        {"this side's new game sent alone and not shown read goes again with its hello",
+         [](PeerGames& g) {
+             g.OwnMove(Move(2, 2, 3, 3));
+             g.PeerMoved();
+             g.OwnNewGame(false, true);
+         },
+         false, {PeerOut::NewGame, PeerOut::Hello}, PeerDoubt::None},
+        {"... and this side's move after it goes behind the hello",
+         [](PeerGames& g) {
+             g.OwnNewGame(false, true);
+             g.OwnMove(Move(2, 2, 3, 3));
+         },
+         false, {PeerOut::NewGame, PeerOut::Hello, PeerOut::LastMove}, PeerDoubt::None},
+        {"a new game made while the peer was away goes when it is back",
+         [](PeerGames& g) { g.OwnNewGame(false, false); }, false, {PeerOut::NewGame, PeerOut::Hello}, PeerDoubt::None},
+        {"two hellos unanswered: one new game with one hello",
+         [](PeerGames& g) {
+             g.OwnMove(Move(2, 2, 3, 3));
+             g.OwnNewGame(false, true);
+             g.BoardBegins(true);
+             g.OwnNewGame(false, true);
+         },
+         false, {PeerOut::NewGame, PeerOut::Hello}, PeerDoubt::None},
+        {"the peer came back with its new game: both begin it, with a hello",
+         [](PeerGames& g) {
+             g.OwnMove(Move(2, 2, 3, 3));
+             g.PeerMoved();
+             g.BoardBegins(false);
+         },
+         true, {PeerOut::NewGame, PeerOut::Hello}, PeerDoubt::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        PeerGames g = PlainGame();
+        c.before(g);
+        g.NewConnection();
+        EXPECT_EQ(g.Resend(c.bCameWithNewGame), c.out);
+        EXPECT_EQ(g.Doubt(), c.doubt);
+        if (!c.out.empty() && c.out[0] == PeerOut::NewGame) {
+            EXPECT_EQ(g.HellosOwed(), 1);
+            EXPECT_FALSE(g.MoveCounts());
+        }
+    }
+    // A program of this kind: its number first, the new game it has not answered, the move.
     PeerGames ours;
     ours.Begin(PeerKind::Ours);
-    EXPECT_EQ(ours.Resend(false), Out{PeerOut::Mark});
-    ours.OwnNewGame(false);
-    EXPECT_EQ(ours.Resend(true), (Out{PeerOut::Mark, PeerOut::NewGame, PeerOut::LastMove}));
+    EXPECT_EQ(ours.Resend(), Out{PeerOut::Mark});
+    ours.OwnNewGame(false, true);
+    ours.OwnMove(Move(2, 2, 3, 3));
+    EXPECT_EQ(ours.Resend(), (Out{PeerOut::Mark, PeerOut::NewGame, PeerOut::LastMove}));
+    EXPECT_EQ(ours.Doubt(), PeerDoubt::None);
+}
 
-    PeerGames plain;
-    plain.Begin(PeerKind::Plain);
-    EXPECT_TRUE(plain.Resend(false).empty());
-    plain.OwnNewGame(true);
-    plain.OwnNewGame(true);
-    EXPECT_EQ(plain.HellosOwed(), 2);
-    EXPECT_EQ(plain.Resend(false), (Out{PeerOut::NewGame, PeerOut::Hello}));
-    EXPECT_EQ(plain.HellosOwed(), 1);
-    // Hellos sent before a hand-shake with a plain server started again are answered too.
-    PeerGames restarted;
-    restarted.Begin(PeerKind::Plain);
-    restarted.OweHellos(1);
-    EXPECT_FALSE(restarted.MoveCounts());
-    EXPECT_TRUE(restarted.TakeHelloAnswer());
-    EXPECT_TRUE(restarted.MoveCounts());
-    // A new game made while the peer was away goes when it is back.
-    PeerGames away;
-    away.Begin(PeerKind::Plain);
-    away.OwnNewGame(false);
-    away.NotDelivered();
-    EXPECT_EQ(away.Resend(false), (Out{PeerOut::NewGame, PeerOut::Hello}));
+TEST(PeerGames, TheBoardsMayDifferUntilANewGameHasBegunOnBoth)
+{
+    PeerGames g = PlainGame();
+    g.OwnMove(Move(2, 2, 3, 3));
+    g.PeerMoved();
+    g.NewConnection();
+    g.Resend();
+    ASSERT_EQ(g.Doubt(), PeerDoubt::Comeback);
+    // Moves that fit change nothing: a plain program's board may have gone on from another
+    // game. A move that does not fit begins anew instead of being refused.
+    g.OwnMove(Move(4, 2, 5, 3));
+    g.PeerMoved();
+    EXPECT_EQ(g.Doubt(), PeerDoubt::Comeback);
+    EXPECT_TRUE(g.MisfitBeginsAgain());
+    // This side's new game goes with a hello, even on its own turn: once it is sent both
+    // boards will hold it, and the peer's moves count again with the answer.
+    EXPECT_EQ(g.OwnNewGame(false, true), (Out{PeerOut::NewGame, PeerOut::Hello}));
+    EXPECT_EQ(g.Doubt(), PeerDoubt::None);
+    EXPECT_FALSE(g.MisfitBeginsAgain());
+    EXPECT_TRUE(g.TakeHelloAnswer());
+    EXPECT_TRUE(g.MoveCounts());
+    // The peer's new game while the boards may differ is answered with one of this side's.
+    PeerGames h = PlainGame();
+    h.OwnMove(Move(2, 2, 3, 3));
+    h.PeerMoved();
+    h.NewConnection();
+    h.Resend();
+    const PeerGames::Answer a = h.PeerNewGame(false);
+    EXPECT_TRUE(a.bStartOver);
+    EXPECT_EQ(a.out, (Out{PeerOut::NewGame, PeerOut::Hello}));
+    EXPECT_EQ(h.Doubt(), PeerDoubt::None);
+}
+
+TEST(PeerGames, AMoveThatMayOpenTheNewGameBeforeTheAnswerBeginsItAgainTwiceAtMost)
+{
+    PeerGames g = PlainGame(true);  // the peer plays white
+    ASSERT_EQ(g.OwnNewGame(true, true), (Out{PeerOut::NewGame, PeerOut::Hello}));
+    // A move that would not open the game here was played in the game replaced.
+    EXPECT_FALSE(g.CrossedMove(false, true).bStartOver);
+    for (int i = 0; i < 2; ++i) {
+        const PeerGames::Answer a = g.CrossedMove(true, true);
+        EXPECT_TRUE(a.bStartOver);
+        EXPECT_EQ(a.out, (Out{PeerOut::NewGame, PeerOut::Hello}));
+    }
+    const PeerGames::Answer last = g.CrossedMove(true, true);
+    EXPECT_FALSE(last.bStartOver);
+    EXPECT_TRUE(last.out.empty());
+    EXPECT_EQ(g.Doubt(), PeerDoubt::Crossing);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(g.TakeHelloAnswer());
+    EXPECT_EQ(g.Doubt(), PeerDoubt::Crossing);  // the answers say nothing of that move
+    // The user's New Game counts anew.
+    g.OwnNewGame(true, true);
+    EXPECT_EQ(g.Doubt(), PeerDoubt::None);
+    EXPECT_TRUE(g.CrossedMove(true, true).bStartOver);
+}
+
+TEST(PeerGames, APlainClientsComebackPackageIsTakenOnce)
+{
+    struct Case
+    {
+        const char* pszName;
+        CPkg first;
+        ComebackTake take;
+    };
+    const Case cases[] = {
+        {"the no-move package", CPkg(), ComebackTake::Drop},
+        {"a move", Move(5, 5, 4, 4), ComebackTake::Play},
+        {"a chat line", Line("Plain : hi"), ComebackTake::Show},
+        {"a new game", TypedPackage(PKG_NEWGAME), ComebackTake::NewGame},
+        {"its answer to a hello", TypedPackage(PKG_HELLO), ComebackTake::Answer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        PeerGames g = PlainGame();
+        g.OwnMove(Move(2, 2, 3, 3));
+        g.NewConnection();
+        EXPECT_FALSE(g.NotePackage(c.first));
+        EXPECT_EQ(g.ClientBackWith(c.first), c.take);
+        // The same package first on the next connection is the old one sent again.
+        g.NewConnection();
+        EXPECT_TRUE(g.NotePackage(c.first));
+        EXPECT_EQ(g.ClientBackWith(c.first), ComebackTake::Drop);
+    }
+    // Only the first package of a connection is its pending one.
+    PeerGames g = PlainGame();
+    g.NewConnection();
+    g.NotePackage(Move(5, 5, 4, 4));
+    EXPECT_FALSE(g.NotePackage(Move(5, 5, 4, 4)));
+    // It outlives a hand-shake: a client that comes back to a program started again sends it
+    // first, before its hello, and again after the game began.
+    PeerGames fresh;
+    fresh.NewConnection();
+    fresh.NotePackage(Move(2, 2, 3, 3));
+    fresh.NotePackage(TypedPackage(PKG_HELLO));
+    fresh.Begin();
+    fresh.BoardBegins(false);
+    fresh.NewConnection();
+    EXPECT_TRUE(fresh.NotePackage(Move(2, 2, 3, 3)));
+    EXPECT_EQ(fresh.ClientBackWith(Move(2, 2, 3, 3)), ComebackTake::Drop);
+    // A move while this side's new game may be unread there belongs to either game: the new
+    // game goes again instead.
+    PeerGames unread = PlainGame();
+    unread.OwnNewGame(false, true);
+    unread.NewConnection();
+    unread.NotePackage(Move(5, 5, 4, 4));
+    EXPECT_EQ(unread.ClientBackWith(Move(5, 5, 4, 4)), ComebackTake::Drop);
+}
+
+TEST(PeerGames, AGreetingsAnswerIsNoRestartAndBoundsNoGame)
+{
+    // A plain client that came back said nothing for a while and was greeted; then its
+    // comeback package came, and its hello answers the greeting.
+    PeerGames g = PlainGame();
+    g.OwnMove(Move(2, 2, 3, 3));
+    g.PeerMoved();
+    g.OwnMove(Move(4, 2, 5, 3));
+    g.NewConnection();
+    g.Greeted();
+    EXPECT_TRUE(g.MoveCounts());  // its moves belong to the game on the board
+    EXPECT_EQ(g.Resend(), Out{PeerOut::LastMove});
+    EXPECT_TRUE(g.TakeHelloAnswer());
+    EXPECT_FALSE(g.TakeHelloAnswer());
+    // Behind a new game's hello the greeting's answer comes first.
+    PeerGames h = PlainGame();
+    h.OwnNewGame(false, true);
+    h.NewConnection();
+    h.Greeted();
+    EXPECT_EQ(h.Resend(), (Out{PeerOut::NewGame, PeerOut::Hello}));
+    EXPECT_TRUE(h.TakeHelloAnswer());
+    EXPECT_FALSE(h.MoveCounts());
+    EXPECT_TRUE(h.TakeHelloAnswer());
+    EXPECT_TRUE(h.MoveCounts());
+    // A greeting on a connection that was replaced is answered there or never.
+    h.Greeted();
+    h.NewConnection();
+    EXPECT_FALSE(h.TakeHelloAnswer());
+}
+
+TEST(PeerGames, HellosToAPlainServerStartedAgainAreAnsweredFirst)
+{
+    PeerGames g = PlainGame(true);
+    g.OwnNewGame(true, true);  // with a hello: the peer was on turn
+    g.CarryHellos();
+    g.Begin();
+    g.TakeCarriedHellos();
+    EXPECT_FALSE(g.MoveCounts());
+    EXPECT_TRUE(g.TakeHelloAnswer());
+    EXPECT_TRUE(g.MoveCounts());
+    // A new connection: nothing sent before it is answered on it.
+    g.OwnNewGame(true, true);
+    g.CarryHellos();
+    g.NewConnection();
+    g.Begin();
+    g.TakeCarriedHellos();
+    EXPECT_TRUE(g.MoveCounts());
 }
 
 // ---- Two sides whose packages cross ---------------------------------------------------------
 
 // A package between the two sides: a move (nWhat: the move's own name), a new game, a mark
-// (nWhat: the number it carries), a hello or the answer to it.
+// (nWhat: the number it carries), a hello or the answer to it, or the no-move package a
+// plain client comes back with when no send of its failed.
 struct Packet
 {
     enum Kind
@@ -209,24 +455,54 @@ struct Packet
         Mark,
         Hello,
         Answer,
+        NoMove,
     } kind;
     uint32_t nWhat;
     bool bWithNext = false;  // sent together with the next one: read together with it
 };
 
+// The package on the wire, as far as the peer's view looks at it.
+CPkg Wire(const Packet& p)
+{
+    switch (p.kind) {
+    case Packet::Move: return Move(int(p.nWhat % 100), int(p.nWhat / 100 % 100), int(p.nWhat / 10000 % 100), 0);
+    case Packet::NewGame: return TypedPackage(PKG_NEWGAME);
+    case Packet::Mark: return GameMarkPackage(p.nWhat);
+    case Packet::Hello:
+    case Packet::Answer: return TypedPackage(PKG_HELLO);
+    case Packet::NoMove: break;
+    }
+    return CPkg();
+}
+
+uint32_t MoveName(const CPkg& pkg)
+{
+    return uint32_t(pkg.Data(0) + 100 * pkg.Data(1) + 10000 * pkg.Data(2));
+}
+
 struct Side
 {
-    bool bPlain = false;  // a plain program: no PeerGames, resets on a new game, answers a hello
+    bool bPlain = false;   // a plain program: no PeerGames, resets on a new game, answers a hello
     bool bWhite = false;
-    PeerGames games;      // this side's view of the peer (not for a plain side)
+    bool bServer = false;
+    PeerGames games;       // this side's view of the peer (not for a plain side)
     std::vector<uint32_t> board;  // the moves of the game on the board, by name
-    bool bUnread = false;  // a move or a new game went out since the peer's last move
-    bool bPeerOnTurn = false;
-    std::deque<Packet> out;  // sent, not read yet
+    uint32_t nLastReceived = 0;   // the last move taken (0: none)
+    std::deque<Packet> out;       // sent, not read yet
+    bool bPending = false;        // a plain client: a send failed
+    Packet pending{Packet::NoMove, 0};
 
     bool MayMove() const { return (board.size() % 2 == 0) == bWhite; }
 };
 
+// Two sides, one of them (A) always a program of this kind, the other (B) of this kind or a
+// plain program; their packages cross in every order, and the connection between them
+// breaks now and then: what was on its way is lost (a plain client keeps the package whose
+// send failed and sends it first on every connection after), the users may play or begin a
+// new game while it is down (a plain client's user cannot: its reconnection holds its
+// window), and the client comes back. A plain program may move between a new game and the
+// hello read behind it. At every settling point both boards hold the same game, or A's view
+// says that they may differ (a plain peer only); A never refuses a move of B's.
 class Crossing
 {
 public:
@@ -234,6 +510,8 @@ public:
     {
         m_a.bWhite = m_random() % 2;
         m_b.bWhite = !m_a.bWhite;
+        m_a.bServer = m_random() % 2;
+        m_b.bServer = !m_a.bServer;
         m_b.bPlain = bPlainPeer;
         m_a.games.Begin(bPlainPeer ? PeerKind::Plain : PeerKind::Ours);
         m_b.games.Begin(PeerKind::Ours);
@@ -244,19 +522,23 @@ public:
     std::string Run(int nEvents)
     {
         for (int i = 0; i < nEvents; ++i) {
-            switch (m_random() % 8) {
+            switch (m_random() % 10) {
             case 0: NewGame(Pick()); break;
             case 1:
             case 2: Move(Pick()); break;
             case 3:
             case 4:
             case 5: Deliver(Pick()); break;
+            case 6:
+                if (m_random() % 3 == 0)
+                    m_bConnected ? Break() : ComeBack();
+                break;
             default:
                 if (!Settle())
                     return Fail("the two sides did not settle");
-                if (m_b.board != m_a.board)
+                if (m_a.board != m_b.board && m_a.games.Doubt() == PeerDoubt::None)
                     return Fail("the boards differ: " + std::to_string(m_a.board.size()) + " moves against " +
-                                std::to_string(m_b.board.size()));
+                                std::to_string(m_b.board.size()) + ", and A's user is not told");
                 break;
             }
             if (!m_strFault.empty())
@@ -269,6 +551,7 @@ private:
     Side& Pick() { return m_random() % 2 ? m_a : m_b; }
     Side& Other(Side& s) { return &s == &m_a ? m_b : m_a; }
     const char* Name(const Side& s) const { return &s == &m_a ? "A" : "B"; }
+    bool Chance(int nPercent) { return int(m_random() % 100) < nPercent; }
     std::string Fail(const std::string& strWhat) const
     {
         std::ostringstream out;
@@ -281,12 +564,15 @@ private:
     void StartOver(Side& s)
     {
         s.board.clear();
-        s.bPeerOnTurn = !s.bWhite;
+        s.nLastReceived = 0;
+        if (!s.bPlain)
+            s.games.BoardBegins(!s.bWhite);
     }
 
     void Send(Side& s, Packet p)
     {
-        s.out.push_back(p);
+        if (m_bConnected)
+            s.out.push_back(p);
     }
 
     void SendAll(Side& s, const std::vector<PeerOut>& what)
@@ -294,42 +580,131 @@ private:
         for (PeerOut w : what) {
             switch (w) {
             case PeerOut::Mark: Send(s, {Packet::Mark, s.games.Game()}); break;
-            case PeerOut::NewGame:
-                s.bUnread = true;
-                Send(s, {Packet::NewGame, 0});
-                break;
+            case PeerOut::NewGame: Send(s, {Packet::NewGame, 0}); break;
             case PeerOut::Hello:
                 if (!s.out.empty())
                     s.out.back().bWithNext = true;
                 Send(s, {Packet::Hello, 0});
                 break;
-            case PeerOut::LastMove: break;  // no comebacks here
+            case PeerOut::LastMove:
+                if (s.games.LastSent().Data(0) >= 0)
+                    Send(s, {Packet::Move, MoveName(s.games.LastSent())});
+                break;
             }
         }
     }
 
+    // A plain client's user cannot act while its reconnection holds its window.
+    bool MayAct(const Side& s) const { return m_bConnected || !s.bPlain || s.bServer; }
+
     void NewGame(Side& s)
     {
-        m_trace.push_back(std::string(Name(s)) + " new game");
-        const bool bPeerMayMove = s.bPeerOnTurn;
-        StartOver(s);
+        if (!MayAct(s))
+            return;
+        m_trace.push_back(std::string(Name(s)) + " new game" + (m_bConnected ? "" : " while down"));
+        s.board.clear();
+        s.nLastReceived = 0;
         if (s.bPlain)
             Send(s, {Packet::NewGame, 0});
         else
-            SendAll(s, s.games.OwnNewGame(bPeerMayMove));
+            SendAll(s, s.games.OwnNewGame(!s.bWhite, m_bConnected));
     }
 
     void Move(Side& s)
     {
-        if (!s.MayMove())
+        if (!s.MayMove() || !MayAct(s))
             return;
         const uint32_t nMove = ++m_nMoveNames;
         m_trace.push_back(std::string(Name(s)) + " plays move " + std::to_string(nMove) + " after " +
-                          std::to_string(s.board.size()));
+                          std::to_string(s.board.size()) + (m_bConnected ? "" : " while down"));
         s.board.push_back(nMove);
-        s.bUnread = true;
-        s.bPeerOnTurn = true;
-        Send(s, {Packet::Move, nMove});
+        const Packet p{Packet::Move, nMove};
+        if (!s.bPlain)
+            s.games.OwnMove(Wire(p));
+        Send(s, p);
+    }
+
+    void Break()
+    {
+        m_bConnected = false;
+        for (Side* s : {&m_a, &m_b}) {
+            m_trace.push_back(std::string("break: ") + std::to_string(s->out.size()) + " of " + Name(*s) + " lost");
+            // A plain client's last send may have failed: it keeps that package.
+            if (s->bPlain && !s->bServer && !s->out.empty() && Chance(50)) {
+                s->pending = s->out.back();
+                s->pending.bWithNext = false;
+                s->bPending = true;
+            }
+            s->out.clear();
+        }
+    }
+
+    void ComeBack()
+    {
+        m_trace.push_back("the client comes back");
+        m_bConnected = true;
+        m_bReadNext = false;
+        for (Side* s : {&m_a, &m_b}) {
+            if (!s->bPlain)
+                s->games.NewConnection();
+        }
+        Side& b = m_b;
+        if (b.bPlain && !b.bServer) {
+            // The plain client's package whose send failed goes first, before it reads anything.
+            const Packet first = b.bPending ? b.pending : Packet{Packet::NoMove, 0};
+            TakeComeback(first);
+        } else if (b.bPlain) {
+            SendAll(m_a, m_a.games.Resend());
+        } else {
+            SendAll(m_a, m_a.games.Resend());
+            SendAll(m_b, m_b.games.Resend());
+        }
+    }
+
+    void TakeComeback(const Packet& first)
+    {
+        static const char* const kKinds[] = {"move", "new game", "mark", "hello", "answer", "no move"};
+        m_trace.push_back(std::string("A takes the comeback package: ") + kKinds[first.kind] + " " +
+                          std::to_string(first.nWhat));
+        m_a.games.NotePackage(Wire(first));
+        bool bNewGame = false;
+        switch (m_a.games.ClientBackWith(Wire(first))) {
+        case ComebackTake::Drop:
+        case ComebackTake::Show: break;
+        case ComebackTake::Play:
+            // Its move played on a board that went on without what the connection lost.
+            if (!TakeMove(m_a, first.nWhat, true))
+                return;
+            break;
+        case ComebackTake::Answer: m_a.games.TakeHelloAnswer(); break;
+        case ComebackTake::NewGame:
+            StartOver(m_a);
+            bNewGame = true;
+            break;
+        }
+        SendAll(m_a, m_a.games.Resend(bNewGame));
+    }
+
+    // A counted move of the peer's on a side of this kind. False when the side began anew.
+    bool TakeMove(Side& to, uint32_t nMove, bool bComeback = false)
+    {
+        if (nMove == to.nLastReceived)
+            return true;  // sent again: taken already
+        if (to.MayMove()) {
+            // Not the peer's turn here: the boards parted.
+            if (!bComeback && !to.games.MisfitBeginsAgain()) {
+                m_strFault = std::string(Name(to)) + " would refuse a move out of turn";
+                return false;
+            }
+            m_trace.push_back(std::string(Name(to)) + " begins again: the move does not fit");
+            StartOver(to);
+            SendAll(to, to.games.BeginAgain(!to.bWhite));
+            return false;
+        }
+        to.board.push_back(nMove);
+        to.nLastReceived = nMove;
+        to.games.PeerMoved();
+        return true;
     }
 
     void Deliver(Side& from)
@@ -348,32 +723,51 @@ private:
         const Packet p = from.out.front();
         from.out.pop_front();
         // A new game and the hello sent with it arrive together and are read one after the
-        // other, with nothing between.
+        // other; a plain program may move between the two.
         if (p.bWithNext)
             m_bReadNext = true;
-        static const char* const kKinds[] = {"move", "new game", "mark", "hello", "answer"};
+        static const char* const kKinds[] = {"move", "new game", "mark", "hello", "answer", "no move"};
         m_trace.push_back(std::string(Name(to)) + " reads " + kKinds[p.kind] + " " + std::to_string(p.nWhat));
         if (to.bPlain) {
             switch (p.kind) {
-            case Packet::Move: to.board.push_back(p.nWhat); break;  // played as it comes
-            case Packet::NewGame: StartOver(to); break;
-            case Packet::Hello: Send(to, {Packet::Answer, 0}); break;
+            case Packet::Move:
+                if (p.nWhat != to.nLastReceived) {  // played as it comes
+                    to.board.push_back(p.nWhat);
+                    to.nLastReceived = p.nWhat;
+                }
+                break;
+            case Packet::NewGame:
+                StartOver(to);
+                if (p.bWithNext && Chance(30)) {
+                    m_trace.push_back(std::string(Name(to)) + " moves before it reads the hello");
+                    Move(to);
+                }
+                break;
+            case Packet::Hello:
+                to.nLastReceived = 0;
+                Send(to, {Packet::Answer, 0});
+                break;
             default: break;
             }
             return;
         }
+        if (to.bServer)
+            to.games.NotePackage(Wire(p));
         switch (p.kind) {
         case Packet::Move:
-            if (!to.games.MoveCounts())
+            if (!to.games.MoveCounts()) {
+                const PeerGames::Answer a = to.games.CrossedMove(!to.MayMove(), !to.bWhite);
+                if (a.bStartOver) {
+                    m_trace.push_back(std::string(Name(to)) + " begins again: the move may open the new game");
+                    StartOver(to);
+                }
+                SendAll(to, a.out);
                 return;
-            if (to.MayMove())
-                m_strFault = std::string(Name(to)) + " would refuse a move out of turn";
-            to.board.push_back(p.nWhat);
-            to.bPeerOnTurn = false;
-            to.bUnread = false;
+            }
+            TakeMove(to, p.nWhat);
             break;
         case Packet::NewGame: {
-            const PeerGames::Answer a = to.games.PeerNewGame(to.bUnread);
+            const PeerGames::Answer a = to.games.PeerNewGame(!to.bWhite);
             if (a.bStartOver)
                 StartOver(to);
             SendAll(to, a.out);
@@ -386,12 +780,15 @@ private:
             break;
         }
         case Packet::Answer: to.games.TakeHelloAnswer(); break;
-        case Packet::Hello: break;
+        case Packet::Hello:
+        case Packet::NoMove: break;
         }
     }
 
     bool Settle()
     {
+        if (!m_bConnected)
+            ComeBack();
         for (int i = 0; i < 10000 && (!m_a.out.empty() || !m_b.out.empty()); ++i) {
             Deliver(Pick());
             if (!m_strFault.empty())
@@ -403,6 +800,7 @@ private:
 
     std::mt19937 m_random;
     Side m_a, m_b;
+    bool m_bConnected = true;
     uint32_t m_nMoveNames = 0;
     bool m_bReadNext = false;
     std::string m_strFault;
