@@ -25,7 +25,9 @@
 // sends again what the other may not have read; the receiver recognises what it has. A
 // plain client comes back with the package whose sending failed (or the no-move package),
 // and one that was started again waits for the hello: a connection from the peer's address
-// that stays silent for a moment is greeted.
+// that stays silent for a moment is greeted. What a plain peer lost with a broken
+// connection it never sends again: while its board may differ the user sees a notice that
+// says so, until a new game has begun on both.
 //
 // The application calls Poll regularly on the user-interface thread (a timer of about
 // 50 ms, or when one of Fds() becomes readable). Poll never blocks and never runs inside
@@ -198,6 +200,8 @@ private:
     void SendAll(const std::vector<PeerOut>& out);
     void SendHandShakeNewGame();
     void ResendGame(bool bCameWithNewGame = false);
+    // Server: the chat lines the peer missed while it was away.
+    void SendKeptLines();
     void RestartWithPeer(const CPkg& hello, bool bGreet);
     void PlainPeerBack(const NetEvent& event);
     // The notice that the boards may differ is up exactly while the peer's board may differ

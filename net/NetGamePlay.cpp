@@ -51,6 +51,11 @@ void NetGame::ResendGame(bool bCameWithNewGame)
     // What the peer may not have read, in the order it was sent; what it has already is
     // recognised there and dropped.
     SendAll(m_games.Resend(bCameWithNewGame));
+    SendKeptLines();
+}
+
+void NetGame::SendKeptLines()
+{
     std::vector<CPkg> kept;
     kept.swap(m_keptForPeer);
     for (const CPkg& k : kept)
@@ -92,6 +97,7 @@ void NetGame::PlainPeerBack(const NetEvent& event)
         } else {
             // Played on a board that went on without something the broken connection lost.
             BeginAgain(nettext::kPlainBoardsDiffered);
+            SendKeptLines();
             return;
         }
         break;

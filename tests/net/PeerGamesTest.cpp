@@ -1,8 +1,9 @@
-// Which game the peer's packages belong to, without sockets: a table of named cases, and a
-// seeded random run of two sides whose packages cross in every order (a program of this
-// kind on both ends, or one of them a plain program that numbers nothing, resets on a new
-// game and answers a hello). After every settling point both boards are in one game with
-// the same moves, and no move was ever taken into a game it was not played in.
+// What a side knows of its peer, without sockets: a table of named cases, and a seeded
+// random run of two sides whose packages cross in every order and whose connection breaks
+// now and then (a program of this kind on both ends, or one of them a plain program that
+// numbers nothing, resets on a new game, answers a hello and sends nothing again but the
+// package whose send failed). After every settling point both boards are in one game with
+// the same moves, or the side of this kind knows that they may differ (and says so).
 //
 // KC_PEER_GAMES_SEEDS=<count> runs that many seeds more (from KC_PEER_GAMES_FIRST_SEED).
 #include <gtest/gtest.h>
