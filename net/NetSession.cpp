@@ -232,9 +232,15 @@ std::vector<int> NetSession::Fds() const
     std::vector<int> fds;
     if (m_listener.IsOpen())
         fds.push_back(m_listener.Fd());
-    if (m_pConnection && m_pConnection->Socket().IsOpen())
-        fds.push_back(m_pConnection->Socket().Fd());
+    const int fd = ConnectionFd();
+    if (fd >= 0)
+        fds.push_back(fd);
     return fds;
+}
+
+int NetSession::ConnectionFd() const
+{
+    return m_pConnection && m_pConnection->Socket().IsOpen() ? m_pConnection->Socket().Fd() : -1;
 }
 
 void NetSession::QueuePackages(std::deque<CPkg>& received)

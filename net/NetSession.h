@@ -123,6 +123,8 @@ public:
     size_t PendingCount() const { return m_pending.size(); }
     // The sockets to watch for a wake-up (the listener and the current connection).
     std::vector<int> Fds() const;
+    // The socket of the current connection; -1 when there is none.
+    int ConnectionFd() const;
 
     // A connect that has not finished after this long counts as failed (default 20 s).
     void SetConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }

@@ -328,9 +328,9 @@ TEST_F(NetworkGuiTest, ATurnedAwayProgramIsToldWithoutStoppingTheGame)
     EXPECT_EQ(Scene().m_bNetGame, 1);
 
     // The connection breaks: the notice says so, and it goes once the client is back.
-    const std::vector<int> fds = Network().Net().Session().Fds();
-    ASSERT_EQ(fds.size(), 2u);  // the listener and the connection
-    ::shutdown(fds[1], SHUT_RDWR);
+    const int fd = Network().Net().Session().ConnectionFd();
+    ASSERT_GE(fd, 0);
+    ::shutdown(fd, SHUT_RDWR);
     ASSERT_TRUE(WaitFor([&] { return Network().Net().Link() == NetLink::PeerAway; }));
     ASSERT_NE(ShownNotice(), nullptr);
     EXPECT_EQ(std::string(ShownNotice()->m_text->GetLabel().utf8_str()).substr(0, 24), "The connection to the op");
