@@ -308,10 +308,10 @@ TEST_F(NetworkGuiTest, ATurnedAwayProgramIsToldWithoutStoppingTheGame)
 
     RawPeer stranger;
     ASSERT_TRUE(stranger.Connect(uint16_t(port), "127.0.0.2"));
-    ASSERT_TRUE(WaitWith(client, [&] {
-        stranger.Pump();
-        return stranger.m_bEnded && ShownNotice() != nullptr;
-    }));
+    ASSERT_TRUE(WaitWith(client, [&] { return ShownNotice() != nullptr; }));
+    stranger.Pump();
+    EXPECT_FALSE(stranger.m_bEnded);  // held silently, so that it does not come back at once
+    EXPECT_TRUE(stranger.m_raw.empty());
     CNoticeDlg* notice = ShownNotice();
     EXPECT_FALSE(notice->IsModal());
     EXPECT_NE(std::string(notice->m_text->GetLabel().utf8_str()).find("127.0.0.2"), std::string::npos);
