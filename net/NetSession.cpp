@@ -24,6 +24,10 @@ bool NotKept(const CPkg& pkg)
     }
 }
 
+// A held connection is read at most this many times a round, a buffer each time.
+constexpr int kHeldReadsPerRound = 4;
+constexpr size_t kHeldReadBuffer = 4096;
+
 } // namespace
 
 NetSession::NetSession()
@@ -134,6 +138,7 @@ void NetSession::ReleasePeer()
         return;
     m_strPeerAddress.clear();
     m_bRefusalTold = false;
+    CloseHeld();
 }
 
 void NetSession::DropCurrent()
@@ -170,6 +175,7 @@ void NetSession::DropConnection()
 void NetSession::Close()
 {
     m_listener.Close();
+    CloseHeld();
     DropConnection();
     m_strPeerAddress.clear();
     m_strCurrentFrom.clear();
@@ -232,9 +238,17 @@ std::vector<int> NetSession::Fds() const
     std::vector<int> fds;
     if (m_listener.IsOpen())
         fds.push_back(m_listener.Fd());
-    if (m_pConnection && m_pConnection->Socket().IsOpen())
-        fds.push_back(m_pConnection->Socket().Fd());
+    for (const Held& held : m_held)
+        fds.push_back(held.socket.Fd());
+    const int fd = ConnectionFd();
+    if (fd >= 0)
+        fds.push_back(fd);
     return fds;
+}
+
+int NetSession::ConnectionFd() const
+{
+    return m_pConnection && m_pConnection->Socket().IsOpen() ? m_pConnection->Socket().Fd() : -1;
 }
 
 void NetSession::QueuePackages(std::deque<CPkg>& received)
@@ -260,9 +274,9 @@ void NetSession::DoIo()
 void NetSession::AcceptWaiting()
 {
     // While a peer holds the server, those from other addresses are turned away as they
-    // come; the first from the peer's address (or any, while nobody holds the server) is
-    // taken, one a round, so the owner greets it before the next one comes. A flood waits
-    // in the backlog for later rounds.
+    // come (held silently); the first from the peer's address (or any, while nobody holds
+    // the server) is taken, one a round, so the owner greets it before the next one comes.
+    // A flood waits in the backlog for later rounds.
     for (int i = 0; i < kMaxAcceptsPerRound; ++i) {
         bool bWouldBlock = false;
         std::string error;
@@ -273,7 +287,7 @@ void NetSession::AcceptWaiting()
         if (strFrom.empty())
             continue;  // gone already
         if (!m_strPeerAddress.empty() && strFrom != m_strPeerAddress) {
-            accepted.Close();
+            Hold(std::move(accepted));
             if (!m_bRefusalTold) {
                 m_bRefusalTold = true;
                 NetEvent event;
@@ -295,9 +309,47 @@ void NetSession::AcceptWaiting()
     }
 }
 
+void NetSession::Hold(NetSocket socket)
+{
+    // Closed at once, a client that connects again whenever its connection ends would come
+    // back at once, again and again; held, it waits for a hello that never comes.
+    if (m_held.size() >= kMaxHeld) {
+        m_held.front().socket.Shutdown();
+        m_held.pop_front();
+    }
+    m_held.push_back(Held{std::move(socket), 0});
+}
+
+void NetSession::PollHeld()
+{
+    uint8_t buffer[kHeldReadBuffer];
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        bool bKeep = true;
+        for (int i = 0; i < kHeldReadsPerRound && bKeep; ++i) {
+            bool bWouldBlock = false;
+            std::string error;
+            const long n = ReceiveSome(it->socket, buffer, sizeof buffer, bWouldBlock, error);
+            if (n < 0 && bWouldBlock)
+                break;
+            // Ended, reset, or more than a waiting program sends.
+            it->nBytes += n > 0 ? size_t(n) : 0;
+            bKeep = n > 0 && it->nBytes <= kMaxHeldBytes;
+        }
+        it = bKeep ? std::next(it) : m_held.erase(it);
+    }
+}
+
+void NetSession::CloseHeld()
+{
+    for (Held& held : m_held)
+        held.socket.Shutdown();
+    m_held.clear();
+}
+
 void NetSession::PollServer()
 {
     AcceptWaiting();
+    PollHeld();
     if (!m_pConnection)
         return;
     std::deque<CPkg> received;

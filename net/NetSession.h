@@ -5,8 +5,11 @@
 // connection replaces the current one. While held, and after the peer's connection was
 // lost until the owner lets it go (ReleasePeer), a new connection from the peer's address
 // replaces the current one (a client that lost its connection comes back this way), a
-// connection from any other address is closed at once. The listener stays open for the
-// whole game.
+// connection from any other address is held silently: nothing of it reaches the owner and
+// nothing is sent to it, so a client that connects again whenever its connection ends
+// waits instead of coming back at once. At most kMaxHeld are held (a further one replaces
+// the oldest, which is closed); each is closed when its far end goes, and all of them when
+// the server is let go or closed. The listener stays open for the whole game.
 //
 // The client connects to the server. When its connection fails, ends or is reset, it
 // reports ConnectionLost and waits for its owner: Reconnect builds the connection anew,
@@ -36,7 +39,8 @@ struct NetEvent
     {
         Accepted,       // server: a new connection (from strText) was accepted; it replaced the old one
         Refused,        // server: a connection from another address than the peer's (strText)
-                        // was closed at once; told once while the peer holds the server
+                        // was turned away (held silently); told once while the peer holds
+                        // the server
         Connected,      // client: the connection stands
         ConnectFailed,  // client: connecting failed (strText); call Reconnect or CloseClient
         Package,        // a package arrived on the current connection
@@ -121,8 +125,11 @@ public:
     bool IsConnecting() const { return m_clientState == ClientState::Connecting; }
     // Client: packages waiting to be sent once the connection stands again.
     size_t PendingCount() const { return m_pending.size(); }
-    // The sockets to watch for a wake-up (the listener and the current connection).
+    // The sockets to watch for a wake-up: the listener, the connections held from other
+    // addresses, and the current connection, last.
     std::vector<int> Fds() const;
+    // The socket of the current connection; -1 when there is none.
+    int ConnectionFd() const;
 
     // A connect that has not finished after this long counts as failed (default 20 s).
     void SetConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
@@ -131,6 +138,11 @@ public:
     static constexpr size_t kMaxQueuedPackages = 64;
     // Waiting connections taken (or turned away) at most in one round.
     static constexpr int kMaxAcceptsPerRound = 16;
+    // Connections from other addresses held silently at once while a peer holds the server.
+    static constexpr size_t kMaxHeld = 4;
+    // What a held connection may send (read and thrown away) before it is closed: a few of
+    // the longest packages; more is a flood, not a program waiting for its hello.
+    static constexpr size_t kMaxHeldBytes = size_t(1) << 18;
 
 private:
     enum class ClientState
@@ -154,6 +166,11 @@ private:
     void QueuePackages(std::deque<CPkg>& received);
     void KeepUnsent();
     void AcceptWaiting();
+    // Server: a connection from another address than the peer's, held silently.
+    void Hold(NetSocket socket);
+    // Server: reads and throws away what the held connections sent; closes those that ended.
+    void PollHeld();
+    void CloseHeld();
 
     Role m_role = Role::None;
     NetSocket m_listener;
@@ -163,6 +180,12 @@ private:
     std::string m_strPeerAddress;   // server: the peer that holds the server (see ReleasePeer)
     std::string m_strCurrentFrom;   // server: the address of the current connection
     bool m_bRefusalTold = false;    // server: a refused connection was reported for this peer
+    struct Held
+    {
+        NetSocket socket;
+        size_t nBytes = 0;  // read and thrown away so far
+    };
+    std::deque<Held> m_held;        // server: turned away while the peer holds it, oldest first
     std::string m_strAddress;
     uint16_t m_nPort = 0;
     std::vector<CPkg> m_pending;  // client: sent again once a reconnection stands

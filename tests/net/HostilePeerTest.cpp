@@ -654,14 +654,20 @@ TEST(HostilePeer, OnlyThePeersAddressTakesTheServerOver)
     ASSERT_TRUE(g.HandShakeOfOurKind());
     ASSERT_TRUE(g.Opening());
 
-    // Another address: closed at once, told once, whatever it sends goes nowhere.
-    RawPeer intruder;
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(intruder.Connect(g.nPort, "127.0.0.2"));
-        intruder.Send(WireMove(6, 2, 7, 3));
-        ASSERT_TRUE(Until(server, {&g.peer, &intruder}, [&] { return intruder.m_bEnded; }));
-        EXPECT_TRUE(intruder.m_got.empty());
+    // Another address: held silently (listener, two held, connection), told once, whatever
+    // it sends goes nowhere; each held one is closed when it goes.
+    const NetSession& session = server.m_Net.Session();
+    RawPeer intruder, second;
+    for (RawPeer* p : {&intruder, &second}) {
+        ASSERT_TRUE(p->Connect(g.nPort, "127.0.0.2"));
+        p->Send(WireMove(6, 2, 7, 3));
     }
+    ASSERT_TRUE(Until(server, {&g.peer, &intruder, &second}, [&] { return session.Fds().size() == 4; }));
+    EXPECT_TRUE(intruder.m_raw.empty() && second.m_raw.empty());
+    EXPECT_FALSE(intruder.m_bEnded || second.m_bEnded);
+    intruder.Close();
+    second.Reset();
+    ASSERT_TRUE(Until(server, {&g.peer}, [&] { return session.Fds().size() == 2; }));
     ASSERT_EQ(server.m_messages.size(), 1u);
     EXPECT_NE(server.m_messages[0].find("127.0.0.2"), std::string::npos) << server.m_messages[0];
     EXPECT_NE(server.m_messages[0].find("127.0.0.1"), std::string::npos) << server.m_messages[0];
@@ -693,7 +699,7 @@ TEST(HostilePeer, OnlyThePeersAddressTakesTheServerOver)
     ASSERT_TRUE(Until(server, {}, [&] { return server.m_messages.size() == 2; }));
     EXPECT_EQ(server.m_messages[1], nettext::kConnectionLost);
     ASSERT_TRUE(intruder.Connect(g.nPort, "127.0.0.2"));
-    ASSERT_TRUE(Until(server, {&intruder}, [&] { return intruder.m_bEnded; }));
+    ASSERT_TRUE(Until(server, {&intruder}, [&] { return session.Fds().size() == 2; }));  // listener, held
     ASSERT_TRUE(back.Connect(g.nPort, "127.0.0.1"));
     ASSERT_TRUE(Until(server, {&back}, [&] { return server.m_Net.HasConnection(); }));
     ASSERT_TRUE(back.Send(mark));
@@ -703,6 +709,10 @@ TEST(HostilePeer, OnlyThePeersAddressTakesTheServerOver)
     EXPECT_EQ(server.Lines(), 4);
     EXPECT_EQ(server.m_messages.size(), 2u);
     EXPECT_EQ(server.m_nPlayerColor, 1);
+    // The one held meanwhile is still held, and has got nothing.
+    intruder.Pump();
+    EXPECT_FALSE(intruder.m_bEnded);
+    EXPECT_TRUE(intruder.m_raw.empty());
 }
 
 TEST(HostilePeer, UntilThePeerAnswersTheHelloANewerConnectionReplacesIt)
@@ -718,8 +728,10 @@ TEST(HostilePeer, UntilThePeerAnswersTheHelloANewerConnectionReplacesIt)
     ASSERT_TRUE(Until(g.program, {&other}, [&] { return other.Got(PKG_COLOR) && g.program.m_bNetGame; }));
     EXPECT_EQ(g.program.m_Net.Session().PeerAddress(), "127.0.0.2");
     ASSERT_TRUE(g.peer.Connect(g.nPort, "127.0.0.1"));
-    ASSERT_TRUE(Until(g.program, {&g.peer, &other}, [&] { return g.peer.m_bEnded; }));
+    ASSERT_TRUE(Until(g.program, {&g.peer, &other}, [&] { return !g.program.m_messages.empty(); }));
     EXPECT_FALSE(other.m_bEnded);
+    EXPECT_FALSE(g.peer.m_bEnded);  // held silently
+    EXPECT_TRUE(g.peer.m_raw.empty());
     ASSERT_EQ(g.program.m_messages.size(), 1u);
     EXPECT_NE(g.program.m_messages[0].find("127.0.0.1"), std::string::npos) << g.program.m_messages[0];
 }

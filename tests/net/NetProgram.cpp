@@ -139,7 +139,5 @@ std::vector<std::string> NetProgram::Lines() const
 
 int NetProgram::ConnectionFd() const
 {
-    const std::vector<int> fds = m_pNet->Session().Fds();
-    const int nListener = m_pNet->IsListening() ? 1 : 0;
-    return fds.size() > size_t(nListener) ? fds.back() : -1;
+    return m_pNet->Session().ConnectionFd();
 }

@@ -1,9 +1,12 @@
 // The transport alone over loopback: connecting, packages both ways, a failing client
-// that comes back when its owner says so, refused connects, and bytes that are no packages.
+// that comes back when its owner says so, refused connects, bytes that are no packages, and
+// connections from other addresses while a peer holds the server.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -277,6 +280,172 @@ TEST(Session, ServerLosingItsClientGoesOnListening)
     Side again;
     again.session.StartClient("127.0.0.1", p.nPort);
     ASSERT_TRUE(PollUntil(p.server, again, [&] { return p.server.Count(Kind::Accepted) == 2; }));
+}
+
+} // namespace
+
+namespace {
+
+// The descriptors open in this process.
+size_t OpenFds()
+{
+    size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
+
+bool Readable(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+}
+
+// A game on the server: its client from 127.0.0.1 holds it.
+struct HeldPair : Pair
+{
+    HeldPair() { server.session.HoldForPeer("127.0.0.1"); }
+    // The listener, the held connections, the current one.
+    size_t Held() const { return server.session.Fds().size() - 2; }
+};
+
+// The package a plain client sends first on every connection when no send of its own has
+// failed: the no-move package.
+const std::vector<uint8_t> kNoMovePackage = WireBytes(PKG_MOVE);
+
+TEST(Session, AStrangerThatComesBackWheneverItsConnectionEndsConnectsOnceWhileAGameHoldsTheServer)
+{
+    HeldPair p;
+    // From another address, it connects again (and sends its package) as soon as its
+    // connection ends.
+    RawPeer stranger;
+    int nConnections = 0;
+    for (int nRound = 0; nRound < 100; ++nRound) {
+        if (stranger.Fd() < 0 || stranger.m_bEnded) {
+            ASSERT_TRUE(stranger.Connect(p.nPort, "127.0.0.2"));
+            ASSERT_TRUE(stranger.Send(kNoMovePackage));
+            ++nConnections;
+        }
+        p.server.Poll();
+        p.client.Poll();
+        pollfd wait{stranger.Fd(), POLLIN, 0};
+        ::poll(&wait, 1, 2);
+        stranger.Pump();
+    }
+    EXPECT_EQ(nConnections, 1);
+    EXPECT_EQ(p.Held(), 1u);
+    EXPECT_TRUE(stranger.m_raw.empty());  // nothing is sent to it
+    EXPECT_EQ(p.server.Count(Kind::Refused), 1);
+    EXPECT_EQ(p.server.events.size(), 2u);  // accepted, refused: nothing of the stranger's
+    EXPECT_EQ(p.server.events[1].strText, "127.0.0.2");
+    // Idle: what it sent was read and thrown away; nothing wakes the owner.
+    for (int fd : p.server.session.Fds())
+        EXPECT_FALSE(Readable(fd)) << fd;
+
+    // The game goes on, and a connection from the peer's address still replaces the current
+    // one; the stranger stays held meanwhile.
+    ASSERT_TRUE(p.client.session.Send(Chat("still here")));
+    ASSERT_TRUE(PollUntil(p.server, p.client, [&] { return p.server.Packages().size() == 1; }));
+    Side back;
+    back.session.StartClient("127.0.0.1", p.nPort);
+    ASSERT_TRUE(PollUntil(p.server, back, [&] { return p.server.Count(Kind::Accepted) == 2; }));
+    ASSERT_TRUE(back.session.Send(Chat("back")));
+    ASSERT_TRUE(PollUntil(p.server, back, [&] { return p.server.Packages().size() == 2; }));
+    EXPECT_EQ(p.server.Packages()[1].m_strText, "back");
+    stranger.Pump();
+    EXPECT_FALSE(stranger.m_bEnded);
+    EXPECT_EQ(p.Held(), 1u);
+    EXPECT_EQ(p.server.Count(Kind::Refused), 1);
+}
+
+TEST(Session, AHeldStrangerIsClosedWhenItGoesOrTheServerIsLetGo)
+{
+    enum class End
+    {
+        StrangerCloses,
+        StrangerResets,
+        StrangerFloods,  // sends more than a program waiting for its hello does
+        ServerLetGo,
+        ServerCloses,
+    };
+    struct Case
+    {
+        const char* pszName;
+        End end;
+    };
+    for (const Case& c : {Case{"the stranger closes", End::StrangerCloses},
+                          Case{"the stranger resets", End::StrangerResets},
+                          Case{"the stranger floods", End::StrangerFloods},
+                          Case{"the server is let go", End::ServerLetGo},
+                          Case{"the server closes", End::ServerCloses}}) {
+        SCOPED_TRACE(c.pszName);
+        HeldPair p;
+        const size_t nBefore = OpenFds();
+        RawPeer stranger;
+        ASSERT_TRUE(stranger.Connect(p.nPort, "127.0.0.2"));
+        ASSERT_TRUE(stranger.Send(kNoMovePackage));
+        ASSERT_TRUE(PollUntil(p.server, p.client, [&] { return p.Held() == 1; }));
+        EXPECT_EQ(OpenFds(), nBefore + 2);  // the stranger's end and ours
+        switch (c.end) {
+        case End::StrangerCloses: stranger.Close(); break;
+        case End::StrangerResets: stranger.Reset(); break;
+        case End::StrangerFloods:
+            ASSERT_TRUE(stranger.Send(std::vector<uint8_t>(NetSession::kMaxHeldBytes + 1, 0x41)));
+            break;
+        case End::ServerLetGo: p.server.session.ReleasePeer(); break;
+        case End::ServerCloses: p.server.session.Close(); break;
+        }
+        // Besides the held one, closing the server closes its listener and its connection,
+        // and the client lets its end go.
+        const size_t nStrangers = stranger.Fd() >= 0 ? 1 : 0;
+        const size_t nAfter = nBefore + nStrangers - (c.end == End::ServerCloses ? 3 : 0);
+        ASSERT_TRUE(PollUntil(p.server, p.client, [&] { return OpenFds() == nAfter; }));
+        if (c.end != End::ServerCloses) {
+            EXPECT_EQ(p.server.session.Fds().size(), 2u);  // the listener and the connection
+            EXPECT_TRUE(p.server.session.HasConnection());
+        }
+        if (nStrangers) {
+            ASSERT_TRUE(PollUntil(p.server, p.client, [&] {
+                stranger.Pump();
+                return stranger.m_bEnded;
+            }));
+        }
+        EXPECT_EQ(p.server.Count(Kind::Refused), 1);
+        EXPECT_TRUE(p.server.Packages().empty());
+    }
+}
+
+TEST(Session, HeldStrangersAreBoundedTheOldestClosedFirst)
+{
+    HeldPair p;
+    const size_t nBefore = OpenFds();
+    constexpr size_t kStrangers = NetSession::kMaxHeld + 2;
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    for (size_t i = 0; i < kStrangers; ++i) {
+        strangers.push_back(std::make_unique<RawPeer>());
+        ASSERT_TRUE(strangers[i]->Connect(p.nPort, "127.0.0.2"));
+        ASSERT_TRUE(strangers[i]->Send(kNoMovePackage));
+        // Taken: held, or its coming closed the oldest.
+        ASSERT_TRUE(PollUntil(p.server, p.client, [&] {
+            if (i < NetSession::kMaxHeld)
+                return p.Held() == i + 1;
+            RawPeer& oldest = *strangers[i - NetSession::kMaxHeld];
+            oldest.Pump();
+            return oldest.m_bEnded;
+        }));
+    }
+    PollFor(p.server, p.client, 20);
+    for (size_t i = 0; i < kStrangers; ++i) {
+        strangers[i]->Pump();
+        EXPECT_EQ(strangers[i]->m_bEnded, i < kStrangers - NetSession::kMaxHeld) << i;
+        EXPECT_TRUE(strangers[i]->m_raw.empty()) << i;
+    }
+    EXPECT_EQ(p.Held(), NetSession::kMaxHeld);
+    EXPECT_EQ(OpenFds(), nBefore + kStrangers + NetSession::kMaxHeld);
+    EXPECT_EQ(p.server.Count(Kind::Refused), 1);
+    EXPECT_TRUE(p.server.session.HasConnection());
 }
 
 } // namespace

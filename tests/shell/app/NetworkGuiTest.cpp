@@ -308,10 +308,10 @@ TEST_F(NetworkGuiTest, ATurnedAwayProgramIsToldWithoutStoppingTheGame)
 
     RawPeer stranger;
     ASSERT_TRUE(stranger.Connect(uint16_t(port), "127.0.0.2"));
-    ASSERT_TRUE(WaitWith(client, [&] {
-        stranger.Pump();
-        return stranger.m_bEnded && ShownNotice() != nullptr;
-    }));
+    ASSERT_TRUE(WaitWith(client, [&] { return ShownNotice() != nullptr; }));
+    stranger.Pump();
+    EXPECT_FALSE(stranger.m_bEnded);  // held silently, so that it does not come back at once
+    EXPECT_TRUE(stranger.m_raw.empty());
     CNoticeDlg* notice = ShownNotice();
     EXPECT_FALSE(notice->IsModal());
     EXPECT_NE(std::string(notice->m_text->GetLabel().utf8_str()).find("127.0.0.2"), std::string::npos);
@@ -328,9 +328,9 @@ TEST_F(NetworkGuiTest, ATurnedAwayProgramIsToldWithoutStoppingTheGame)
     EXPECT_EQ(Scene().m_bNetGame, 1);
 
     // The connection breaks: the notice says so, and it goes once the client is back.
-    const std::vector<int> fds = Network().Net().Session().Fds();
-    ASSERT_EQ(fds.size(), 2u);  // the listener and the connection
-    ::shutdown(fds[1], SHUT_RDWR);
+    const int fd = Network().Net().Session().ConnectionFd();
+    ASSERT_GE(fd, 0);
+    ::shutdown(fd, SHUT_RDWR);
     ASSERT_TRUE(WaitFor([&] { return Network().Net().Link() == NetLink::PeerAway; }));
     ASSERT_NE(ShownNotice(), nullptr);
     EXPECT_EQ(std::string(ShownNotice()->m_text->GetLabel().utf8_str()).substr(0, 24), "The connection to the op");
