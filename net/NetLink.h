@@ -66,7 +66,7 @@ enum class NetInput
     Release,        // the controller goes away
     // the transport
     Accepted,       // server: a connection was taken
-    TurnedAway,     // server: a connection from another address than the peer's was closed
+    TurnedAway,     // server: a connection from another address than the peer's was turned away (held, silent)
     Connected,      // client: the connection stands
     ConnectFailed,  // client: connecting failed
     Lost,           // the connection failed, ended or was reset

@@ -52,9 +52,7 @@ void ShutDown(int fd)
 
 int OurConnectionFd(NetTestHost& h)
 {
-    const std::vector<int> fds = h.m_Net.Session().Fds();
-    const size_t nListener = h.m_Net.IsListening() ? 1 : 0;
-    return fds.size() > nListener ? fds.back() : -1;
+    return h.m_Net.Session().ConnectionFd();
 }
 
 std::string Diagram(const std::vector<FigureAt>& figures)
