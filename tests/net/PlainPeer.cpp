@@ -252,7 +252,10 @@ void PlainPeer::ConnectDone(bool bOk)
         Render();
         return;
     }
-    // The reconnection: the pending package first; a failure starts it all over.
+    // The reconnection: the pending package first; a failure starts it all over. A colour
+    // still awaited belonged to the connection that broke and will not come: the user plays
+    // the colour it has.
+    m_bColourTaken = true;
     m_pkgWriting = m_pkgPending;
     if (!Write(WireBytes(m_pkgPending.nType, m_pkgPending.strText, m_pkgPending.data))) {
         ++m_nSendFailures;

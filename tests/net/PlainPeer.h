@@ -90,7 +90,8 @@ public:
     int Colour() const { return m_nPlayerColor; }
     // The user may move now.
     // (A client's user waits for the colour: between its hello and the colour it would play
-    // the colour it had before.)
+    // the colour it had before. Once that connection has broken, the colour will not come,
+    // and the user plays the colour it has.)
     bool MayMove() { return m_bNetGame && (m_bServer || m_bColourTaken) && !LegalMoves().empty(); }
     // A connection stands (a client's connect has completed).
     bool IsConnected() const;
