@@ -4,28 +4,32 @@
 // move, New Game and chat lines on either side, a few polls of one side, either connection
 // shut down or reset, the plain program killed and started again (a client connects and
 // waits for the hello; a server listens again), our program busy or not read for a while,
-// Close Connection on either side. The seed also decides which of the two is the server,
-// and the colours. Every now and then both read everything there is (the settling point),
-// and then:
+// Close Connection on either side. The plain user does nothing while its client connects
+// (the program's connect blocks its window). The seed also decides which of the two is the
+// server, and the colours. Every now and then both read everything there is (the settling
+// point), and then:
 //  - either both are in one game: both boards and move lists equal, the colours opposite,
 //    exactly one side may move (or the game is over on both); and our program shows no
 //    notice of a lost connection any more;
-//  - or our user was told why the game cannot go on (a message, a notice, a question or a
-//    result since the game was last whole), after something broke;
-//  - or a user's own doing ended it (Close Connection, a No to "try again?");
+//  - or our program is in a game and shows now a notice that the boards may differ (the
+//    peer is away or not back yet, it came back, or its move crossed the new game): a
+//    message, a question or another notice shown before does not count;
+//  - or our program is not in a game any more: our user was told why (a message, a
+//    notice, a question or a result since the game was last whole) after something broke,
+//    or a user's own doing ended it (Close Connection, a No to "try again?");
 //  - our program never refuses the plain program's packages;
-//  - our user is asked to connect again only after a connection broke.
+//  - our user is asked to connect again only after a connection broke;
+//  - our program says that the plain program was started again only after it was;
+//  - a chat line of the plain program shows once on our side, also when the plain client
+//    sends it again at every comeback (its lines are all different).
 //
 // What the pairing of two of our programs checks and this one cannot:
 //  - A move that a broken connection swallowed stays lost: a plain server never sends a
 //    move again, and a plain client sends again only the package whose send failed (on
 //    TCP a send into a dead connection usually succeeds). So after a cut the boards may
 //    wait for a move that never comes, with neither side able to move; the game is then
-//    not whole, and our program must have told its user (whenever a plain peer comes back:
-//    what the broken connection lost is not sent again, New Game goes on; and a move of its
-//    that does not fit our board begins a new game with a word to the user).
-//  - A chat line may show twice: the plain client sends its pending package first after
-//    every comeback, and that may be a chat line that had arrived.
+//    not whole, and our program must show that the boards may differ until they are known
+//    to agree again (a new game begun on both).
 //  - Neither hello is checked: a plain server sends none to a client that comes back, and
 //    the plain program has no notice of its own to take back.
 //  - Only our user's questions are checked: the plain program asks its user only when a
@@ -35,6 +39,7 @@
 //    colour it had before any was given.
 //  - The move list's colour on turn is not checked against the mover, as a plain program
 //    that was started again begins its own move list.
+//  - A notice that says the boards may differ is allowed while they agree: it says "may".
 //
 // Time is the test's own, as in the pairing of two of our programs: our program reads a
 // clock (TestClock) that each round moves on by a millisecond, and every wait of the test
@@ -146,6 +151,8 @@ private:
     // ---- the invariants ----
     std::string Check();
     std::string Whole();
+    bool ShowsMayDiffer() const;
+    std::string ChatShownTwice();
 
     uint32_t m_nSeed;
     std::mt19937 m_random;  // the events
@@ -175,6 +182,10 @@ private:
     bool m_bMayAsk = false;
     std::string m_strAskedWithoutCause;
     size_t m_nChecked = 0;  // our messages looked at for refusals
+    // The plain program started again since the game was last whole, each start allowing our
+    // program one notice that says so; our notices looked at for it.
+    int m_nPlainStarts = 0;
+    size_t m_nNoticesChecked = 0;
 };
 
 // ---- the programs ---------------------------------------------------------------------------
@@ -204,6 +215,8 @@ void PlainInterleaving::StartOurs()
 
 void PlainInterleaving::StartPlain()
 {
+    if (m_pPlain)
+        ++m_nPlainStarts;
     m_pPlain.reset();  // a killed process: its sockets close, nothing is said
     m_bPlainOff = false;
     m_pPlain = std::make_unique<PlainPeer>(Rnd(2), "Plain");
@@ -461,6 +474,11 @@ void PlainInterleaving::BusyEvent(bool bStall, int nMs)
 void PlainInterleaving::CloseEvent(bool bOurs)
 {
     Log(std::string(bOurs ? OurRole() : PlainRole()) + " closes the connection");
+    if (!bOurs && !m_pPlain->IsNetGame()) {
+        // Its window does not answer while it connects, and the command acts only in a game.
+        Log("  (the plain program is not in a game: nothing happens)");
+        return;
+    }
     m_causes |= kUserClosed;
     m_bMayAsk = true;
     if (bOurs) {
@@ -511,7 +529,10 @@ void PlainInterleaving::OneEvent()
         PlayOn();
     } else if (n < 40) {
         Log(std::string(bOurs ? OurRole() : PlainRole()) + " chooses New Game");
-        bOurs ? m_pOurs->NewGame() : m_pPlain->NewGame();
+        if (!bOurs && m_pPlain->Dialing())
+            Log("  (the plain client's window does not answer while it connects)");
+        else
+            bOurs ? m_pOurs->NewGame() : m_pPlain->NewGame();
     } else if (n < 45) {
         const std::string strLine = "line " + std::to_string(m_trace.size());
         Log(std::string(bOurs ? OurRole() : PlainRole()) + " chats \"" + strLine + "\"");
@@ -575,6 +596,9 @@ std::string PlainInterleaving::State()
         << (m_pPlain->Colour() ? "black" : "white") << " lines " << m_pPlain->Lines().size()
         << (m_pPlain->m_Board.m_bGameOver ? " over" : "") << " may " << m_pPlain->MayMove() << " unplayable "
         << m_pPlain->m_nUnplayable;
+    const std::string& strNotice = m_pOurs->m_strNoticeShown;
+    if (!strNotice.empty())
+        out << " | notice \"" << strNotice.substr(0, std::min<size_t>(strNotice.find('\n'), 40)) << "\"";
     return out.str();
 }
 
@@ -585,7 +609,7 @@ std::string PlainInterleaving::Whole()
     PlainPeer& p = *m_pPlain;
     const NetLink link = o.Net().Link();
     if (!(link == NetLink::Hosting || link == NetLink::Playing) || !o.Net().HasConnection())
-        return std::string(OurRole()) + " is not in a game (" + LinkName(link) + ")";
+        return std::string(OurRole()) + " is not playing on a connection (" + LinkName(link) + ")";
     if (!p.IsNetGame() || !p.IsConnected())
         return std::string("the ") + PlainRole() + " is not connected in a game";
     if (o.Scene().m_nPlayerColor == p.Colour())
@@ -619,11 +643,21 @@ std::string PlainInterleaving::Check()
     }
     if (!m_strAskedWithoutCause.empty())
         return m_strAskedWithoutCause;
+    for (; m_nNoticesChecked < o.m_notices.size(); ++m_nNoticesChecked) {
+        if (o.m_notices[m_nNoticesChecked] != nettext::kPeerStartedAgain)
+            continue;
+        if (m_nPlainStarts == 0)
+            return std::string(OurRole()) + " said that the plain program was started again, but it was not";
+        --m_nPlainStarts;
+    }
+    if (const std::string f = ChatShownTwice(); !f.empty())
+        return f;
     const std::string strNotWhole = Whole();
     if (strNotWhole.empty()) {
         if (o.m_strNoticeShown == nettext::kConnectionLost)
             return std::string(OurRole()) + " still shows that the connection was lost";
         m_causes = 0;
+        m_nPlainStarts = 0;
         m_bPlainFresh = false;
         m_nTold = o.Told();
         m_bMayAsk = false;
@@ -631,7 +665,15 @@ std::string PlainInterleaving::Check()
         m_nPlainYesInRow = 0;
         return "";
     }
-    // The game cannot go on: a user ended it, or something broke and our user was told.
+    // In a game our program shows now that the boards may differ.
+    if (IsGameLink(o.Net().Link())) {
+        if (ShowsMayDiffer())
+            return "";
+        const std::string strShown = o.m_strNoticeShown.substr(0, o.m_strNoticeShown.find('\n'));
+        return strNotWhole + ", and " + OurRole() + " shows no notice that the boards may differ" +
+               (strShown.empty() ? "" : " (it shows \"" + strShown + "\")");
+    }
+    // Out of the game: a user ended it, or something broke and our user was told.
     if (m_causes & (kUserClosed | kAnsweredNo))
         return "";
     if (!(m_causes & kBroke))
@@ -639,6 +681,28 @@ std::string PlainInterleaving::Check()
     if (o.Told() == m_nTold)
         return strNotWhole + " after a break, and " + OurRole() + "'s user was told nothing";
     return "";
+}
+
+bool PlainInterleaving::ShowsMayDiffer() const
+{
+    const std::string& s = m_pOurs->m_strNoticeShown;
+    return s == nettext::kConnectionLost || s == nettext::kPlainPeerBack || s == nettext::kPlainMoveCrossedNewGame;
+}
+
+// The plain program's chat lines are all different: one shown twice came again.
+std::string PlainInterleaving::ChatShownTwice()
+{
+    std::vector<std::string> lines;
+    for (const std::string& strLine : m_pOurs->m_chat) {
+        if (strLine.rfind("Plain : line ", 0) == 0)
+            lines.push_back(strLine);
+    }
+    std::sort(lines.begin(), lines.end());
+    const auto twice = std::adjacent_find(lines.begin(), lines.end());
+    if (twice == lines.end())
+        return "";
+    Log("  shown twice: \"" + *twice + "\"");
+    return std::string(OurRole()) + " showed a chat line of the plain program twice";
 }
 
 // ---- the runs --------------------------------------------------------------------------------------
