@@ -4,10 +4,15 @@
 // move, New Game and chat lines on either side, a few polls of one side, either connection
 // shut down or reset, the plain program killed and started again (a client connects and
 // waits for the hello; a server listens again), our program busy or not read for a while,
-// Close Connection on either side. The plain user does nothing while its client connects
-// (the program's connect blocks its window). The seed also decides which of the two is the
-// server, and the colours. Every now and then both read everything there is (the settling
-// point), and then:
+// Close Connection on either side. Now and then a break comes at a hard moment: a move, a
+// New Game or a chat line lost unread with a reset of the receiver's connection; the plain
+// user's New Game while the connection is down; our program killed and started again
+// (behind a plain client that keeps a package pending from a send that failed); a plain
+// client whose first package after a comeback comes later than our server's greeting; a
+// plain move between our New Game and the hello behind it. The plain user does nothing
+// while its client connects (the program's connect blocks its window). The seed also
+// decides which of the two is the server, and the colours. Every now and then both read
+// everything there is (the settling point), and then:
 //  - either both are in one game: both boards and move lists equal, the colours opposite,
 //    exactly one side may move (or the game is over on both); and our program shows no
 //    notice of a lost connection any more;
@@ -16,7 +21,8 @@
 //    message, a question or another notice shown before does not count;
 //  - or our program is not in a game any more: our user was told why (a message, a
 //    notice, a question or a result since the game was last whole) after something broke,
-//    or a user's own doing ended it (Close Connection, a No to "try again?");
+//    or a user's own doing ended it (Close Connection, a No to "try again?", our program
+//    started again);
 //  - our program never refuses the plain program's packages;
 //  - our user is asked to connect again only after a connection broke;
 //  - our program says that the plain program was started again only after it was;
@@ -78,22 +84,18 @@ enum Cause : unsigned
     kUserClosed = 1,   // Close Connection on either side
     kAnsweredNo = 2,   // a user said No to connecting again
     kBroke = 4,        // a connection was cut, the plain program killed, ours not read
+    kOursStarted = 8,  // our program was killed and started again
 };
 
 class PlainInterleaving
 {
 public:
-    explicit PlainInterleaving(uint32_t nSeed) : m_nSeed(nSeed), m_random(nSeed), m_inner(nSeed ^ 0x9E3779B9u) {}
-    // Our program goes first, with nobody left to call back: its closing runs no box.
-    ~PlainInterleaving()
+    explicit PlainInterleaving(uint32_t nSeed)
+        : m_nSeed(nSeed), m_random(nSeed), m_inner(nSeed ^ 0x9E3779B9u), m_breaks(nSeed * 2654435761u + 29u)
     {
-        if (m_pOurs) {
-            m_pOurs->m_fnAnswer = nullptr;
-            m_pOurs->m_fnWhileModal = nullptr;
-            m_pOurs->m_fnLinkChanged = nullptr;
-            m_pOurs.reset();
-        }
     }
+    // Our program goes first, with nobody left to call back: its closing runs no box.
+    ~PlainInterleaving() { EndOurs(); }
     PlainInterleaving(const PlainInterleaving&) = delete;
     PlainInterleaving& operator=(const PlainInterleaving&) = delete;
 
@@ -121,6 +123,7 @@ private:
 
     // ---- the programs ----
     void StartOurs();
+    void EndOurs();
     void StartPlain();
     bool OursOff() const { return m_pOurs->Net().Session().GetRole() == NetSession::Role::None; }
     bool PlainOff() const { return m_bPlainOff; }
@@ -142,11 +145,20 @@ private:
     bool MoveOnce(bool bWait);
     void PlayOn();
     void PollEvent();
-    void CutEvent(bool bOurs, bool bReset);
+    bool CutEvent(bool bOurs, bool bReset);
     void KillPlain();
     void BusyEvent(bool bStall, int nMs);
     void CloseEvent(bool bOurs);
     void ConnectEvent();
+    // The breaks at hard moments.
+    void BreakEvent();
+    void SwallowEvent();
+    bool PollPlainAlone(const std::function<bool()>& done);
+    bool PlainNotices();
+    void PlainNewGameWhileDown();
+    void KillOurs();
+    void LateComeback();
+    void MoveBehindNewGame();
 
     // ---- the invariants ----
     std::string Check();
@@ -157,6 +169,7 @@ private:
     uint32_t m_nSeed;
     std::mt19937 m_random;  // the events
     std::mt19937 m_inner;   // which program a round polls first
+    std::mt19937 m_breaks;  // whether an event is a break at a hard moment, and which
     TestClock m_clock;      // made before our program, gone after it
     std::vector<std::string> m_trace;
     ScratchFolder m_folder;
@@ -165,6 +178,7 @@ private:
     std::unique_ptr<PlainPeer> m_pPlain;
     bool m_bPlainOff = false;  // the plain program's user closed, or gave up connecting
     bool m_bPlainFresh = false;  // the plain client was started again and has not played since
+    bool m_bPlainHeld = false;   // the rounds leave the plain program alone (its connect is slow)
     uint16_t m_nPort = 0;
     int m_nModalDepth = 0;
     int m_nQuestions = 0;
@@ -211,6 +225,17 @@ void PlainInterleaving::StartOurs()
         Log("our client starts");
         m_pOurs->Join(m_nPort);
     }
+}
+
+// Nobody is left to call back: the program's closing runs no box.
+void PlainInterleaving::EndOurs()
+{
+    if (!m_pOurs)
+        return;
+    m_pOurs->m_fnAnswer = nullptr;
+    m_pOurs->m_fnWhileModal = nullptr;
+    m_pOurs->m_fnLinkChanged = nullptr;
+    m_pOurs.reset();
 }
 
 void PlainInterleaving::StartPlain()
@@ -303,7 +328,7 @@ void PlainInterleaving::Round()
     for (int i = 0; i < 2; ++i) {
         if ((i == 0) != bPlainFirst)
             PollOurs();
-        else if (m_pPlain) {
+        else if (m_pPlain && !m_bPlainHeld) {
             Deliver();
             m_pPlain->Poll();
         }
@@ -423,7 +448,8 @@ void PlainInterleaving::PollEvent()
     }
 }
 
-void PlainInterleaving::CutEvent(bool bOurs, bool bReset)
+// False when no connection was cut.
+bool PlainInterleaving::CutEvent(bool bOurs, bool bReset)
 {
     Deliver();
     const int fd = bOurs ? m_pOurs->ConnectionFd() : m_pPlain->ConnectionFd();
@@ -433,13 +459,13 @@ void PlainInterleaving::CutEvent(bool bOurs, bool bReset)
     Log(std::string(bReset ? "reset " : "shut down ") + (bOurs ? OurRole() : PlainRole()) + "'s connection" +
         (fd < 0 ? " (none)" : ", " + std::to_string(nUnread) + " bytes unread"));
     if (fd < 0)
-        return;
+        return false;
     if (m_bPlainFresh) {
         // A plain client that loses its first connection before the hello comes back as if
         // it had been in the game (its pending no-move package), with the colour it had
         // before any was given: a fault of the plain protocol that no program can mend.
         Log("  (left alone: the plain client started again waits for its hello)");
-        return;
+        return false;
     }
     m_causes |= kBroke;
     m_bMayAsk = true;
@@ -447,6 +473,7 @@ void PlainInterleaving::CutEvent(bool bOurs, bool bReset)
         CutSocket(fd, true);
     else
         ::shutdown(fd, SHUT_RDWR);
+    return true;
 }
 
 void PlainInterleaving::KillPlain()
@@ -515,10 +542,223 @@ void PlainInterleaving::ConnectEvent()
     }
 }
 
+// ---- breaks at hard moments --------------------------------------------------------------------
+
+void PlainInterleaving::BreakEvent()
+{
+    const int n = int(m_breaks() % 12);
+    if (n < 3)
+        SwallowEvent();
+    else if (n < 5)
+        PlainNewGameWhileDown();
+    else if (n < 7)
+        KillOurs();
+    else if (n < 9)
+        LateComeback();
+    else
+        MoveBehindNewGame();
+}
+
+// One side sends a move (when it may move), a New Game or a chat line, and the receiver's
+// connection is reset before it has read it: the reset discards what waited unread.
+void PlainInterleaving::SwallowEvent()
+{
+    const bool bOursSend = Chance(50);
+    Deliver();
+    if (m_pOurs->ConnectionFd() < 0 || m_pPlain->ConnectionFd() < 0 || m_bPlainFresh) {
+        Log("a package lost unread: (no connection both ways, or the plain client waits for its hello)");
+        return;
+    }
+    const std::string strWho = bOursSend ? OurRole() : PlainRole();
+    std::vector<std::array<int, 4>> moves;
+    if (bOursSend && m_pOurs->Scene().m_bNetGame)
+        moves = m_pOurs->LegalMoves();
+    else if (!bOursSend && m_pPlain->MayMove())
+        moves = m_pPlain->LegalMoves();
+    const int nWhat = Rnd(3);
+    if (nWhat == 0 && !moves.empty()) {
+        const auto m = moves[size_t(Rnd(int(moves.size())))];
+        Log("a package lost unread: " + strWho + " plays " + Sq(m[0], m[1]) + "-" + Sq(m[2], m[3]));
+        if (bOursSend)
+            m_pOurs->Play(m);
+        else
+            m_pPlain->Play(m);
+    } else if (nWhat == 1) {
+        const std::string strLine = "line " + std::to_string(m_trace.size());
+        Log("a package lost unread: " + strWho + " chats \"" + strLine + "\"");
+        if (bOursSend)
+            m_pOurs->Chat(strLine);
+        else
+            m_pPlain->Chat(strLine);
+    } else {
+        Log("a package lost unread: " + strWho + " chooses New Game");
+        bOursSend ? m_pOurs->NewGame() : m_pPlain->NewGame();
+    }
+    CutEvent(!bOursSend, true);
+}
+
+// A few rounds that poll the plain program alone, until done.
+bool PlainInterleaving::PollPlainAlone(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 20 && !done(); ++i) {
+        m_clock.Advance(kRoundStep);
+        Deliver();
+        m_pPlain->Poll();
+    }
+    return done();
+}
+
+// The plain program alone, until it has noticed that its connection broke (a plain server
+// listens again with its game on, a plain client connects again). False when it did not.
+bool PlainInterleaving::PlainNotices()
+{
+    const auto failures = [this] { return m_pPlain->m_nReadFailures + m_pPlain->m_nSendFailures; };
+    const int nBefore = failures();
+    return PollPlainAlone([&] { return failures() != nBefore; });
+}
+
+// The connection breaks, the plain program notices it alone, and its user chooses New Game:
+// a plain server sends nothing while no connection stands; a plain client's window answers
+// only once its reconnection has returned, so its New Game goes on the new connection.
+void PlainInterleaving::PlainNewGameWhileDown()
+{
+    Log("the plain user's New Game while the connection is down:");
+    if (!m_pPlain->IsNetGame() || m_pPlain->ConnectionFd() < 0 || !CutEvent(Chance(50), Chance(50))) {
+        Log("  (no game connection of the plain program is cut)");
+        return;
+    }
+    if (!PlainNotices())
+        Log("  the plain program has not noticed the break");
+    if (!PollPlainAlone([this] { return !m_pPlain->Dialing(); })) {
+        Log("  the plain client is still connecting: its window does not answer");
+        return;
+    }
+    Log(std::string("  ") + PlainRole() + (m_pPlain->IsConnected() ? " (connected again)" : " (no connection)") +
+        " chooses New Game");
+    m_pPlain->NewGame();
+}
+
+// Our program is killed and started again in its role on the same port. Behind a plain
+// client, that client first keeps a package pending: our end of the connection is reset or
+// closed, and the plain client sends until a send fails (a move when it may, else chat
+// lines). The next connection breaks too once the new hand-shake is done, always after a
+// send failed, else now and then: its comeback brings the old pending package again.
+void PlainInterleaving::KillOurs()
+{
+    Log(std::string("kill ") + OurRole() + " and start it again");
+    Deliver();
+    bool bPending = false;
+    if (m_bOursServe && m_pOurs->ConnectionFd() >= 0 && m_pPlain->ConnectionFd() >= 0 && m_pPlain->IsNetGame() &&
+        !m_bPlainFresh) {
+        const bool bReset = Chance(50);
+        Log(std::string("  ") + (bReset ? "reset" : "close") +
+            " our server's end; the plain client sends until a send fails");
+        CutSocket(m_pOurs->ConnectionFd(), bReset);
+        // After a reset the first send fails; after an end the first goes into the void and
+        // the second fails: a move, when the plain client may move, is the one that fails.
+        const int nFailed = m_pPlain->m_nSendFailures;
+        for (int i = 0; i < 3 && m_pPlain->m_nSendFailures == nFailed && m_pPlain->IsNetGame(); ++i) {
+            Deliver();
+            const bool bMove = i == (bReset ? 0 : 1) && m_pPlain->MayMove();
+            const auto moves = bMove ? m_pPlain->LegalMoves() : std::vector<std::array<int, 4>>{};
+            if (!moves.empty()) {
+                const auto m = moves[size_t(Rnd(int(moves.size())))];
+                Log("  plain client plays " + Sq(m[0], m[1]) + "-" + Sq(m[2], m[3]));
+                m_pPlain->Play(m);
+            } else {
+                const std::string strLine = "line " + std::to_string(m_trace.size());
+                Log("  plain client chats \"" + strLine + "\"");
+                m_pPlain->Chat(strLine);
+            }
+        }
+        bPending = m_pPlain->m_nSendFailures != nFailed;
+        Log(bPending ? "  a send failed: the plain client keeps it pending" : "  no send failed");
+    }
+    // The system closes a killed process's sockets (a reset where unread bytes wait); nothing
+    // is said. A killed program saves no settings either, but they hold nothing that counts
+    // here.
+    const int fd = m_pOurs->ConnectionFd();
+    int nUnread = 0;
+    if (fd >= 0)
+        ::ioctl(fd, FIONREAD, &nUnread);
+    CutSocket(fd, nUnread > 0);
+    EndOurs();
+    m_causes |= kOursStarted;
+    m_bMayAsk = true;
+    m_nTold = 0;
+    m_nChecked = 0;
+    m_nNoticesChecked = 0;
+    StartOurs();
+    if (!m_bOursServe || !(bPending || Chance(50)))
+        return;
+    const bool bWhole = RoundsUntil([this] { return Whole().empty(); }, kSettleLimit / 4);
+    Log(std::string("  ") + (bWhole ? "the new game is on" : "no game yet") + "; the next connection breaks too");
+    CutEvent(Chance(50), Chance(50));
+}
+
+// A plain client comes back after a break, and its first package comes later than our
+// server's greeting (as when its first segment is lost and sent again): its connect is
+// under way while only our program is polled, then it completes, sends its pending package
+// and answers the greeting.
+void PlainInterleaving::LateComeback()
+{
+    Log("a comeback whose first package comes late:");
+    if (!m_bOursServe || !m_pPlain->IsNetGame() || m_pPlain->ConnectionFd() < 0 || !CutEvent(Chance(50), Chance(50))) {
+        Log("  (no plain client in a game is cut)");
+        return;
+    }
+    if (!PollPlainAlone([this] { return m_pPlain->Dialing(); })) {
+        Log("  the plain client has not begun to connect again");
+        return;
+    }
+    const auto slow = kGreetReturned + std::chrono::milliseconds(20 + Rnd(300));
+    Log("  the plain client's connect takes " + std::to_string(slow.count()) + " ms");
+    m_bPlainHeld = true;
+    for (auto n = slow / kRoundStep; n > 0; --n)
+        Round();
+    m_bPlainHeld = false;
+}
+
+// Our New Game while the plain program is on turn goes out as a new-game package with a
+// hello behind it: the plain program handles the new game alone and moves at once if it
+// may (white opens), before it reads the hello.
+void PlainInterleaving::MoveBehindNewGame()
+{
+    const NetLink link = m_pOurs->Net().Link();
+    if (!(link == NetLink::Hosting || link == NetLink::Playing) || m_pOurs->ConnectionFd() < 0 ||
+        m_pPlain->ConnectionFd() < 0 || !m_pPlain->MayMove()) {
+        Log("our New Game on the plain program's turn: (the plain program is not on turn in a game)");
+        return;
+    }
+    Log(std::string(OurRole()) + " chooses New Game on the plain program's turn; the plain program reads the new "
+                                 "game alone");
+    m_pOurs->NewGame();
+    for (int i = 0; i < 8; ++i) {
+        const size_t nHandled = m_pPlain->m_handled.size();
+        Deliver();
+        m_pPlain->PollOne();
+        if (m_pPlain->m_handled.size() == nHandled || m_pPlain->m_handled.back().nType == PKG_NEWGAME)
+            break;
+    }
+    const auto moves = m_pPlain->MayMove() ? m_pPlain->LegalMoves() : std::vector<std::array<int, 4>>{};
+    if (moves.empty()) {
+        Log("  the plain program may not move");
+        return;
+    }
+    const auto m = moves[size_t(Rnd(int(moves.size())))];
+    Log(std::string("  ") + PlainRole() + " plays " + Sq(m[0], m[1]) + "-" + Sq(m[2], m[3]) +
+        " before it reads the hello");
+    m_pPlain->Play(m);
+}
+
 void PlainInterleaving::OneEvent()
 {
     if ((OursOff() || PlainOff()) && Chance(70)) {
         ConnectEvent();
+        return;
+    }
+    if (m_breaks() % 100 < 12) {
+        BreakEvent();
         return;
     }
     const bool bOurs = Chance(50);
@@ -674,7 +914,7 @@ std::string PlainInterleaving::Check()
                (strShown.empty() ? "" : " (it shows \"" + strShown + "\")");
     }
     // Out of the game: a user ended it, or something broke and our user was told.
-    if (m_causes & (kUserClosed | kAnsweredNo))
+    if (m_causes & (kUserClosed | kAnsweredNo | kOursStarted))
         return "";
     if (!(m_causes & kBroke))
         return strNotWhole + " although nothing broke";
