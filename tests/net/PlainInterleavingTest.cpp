@@ -9,6 +9,7 @@
 // user's New Game while the connection is down; our program killed and started again
 // (behind a plain client that keeps a package pending from a send that failed); a plain
 // client whose first package after a comeback comes later than our server's greeting; a
+// plain client from another address that connects again whenever its connection ends; a
 // plain move between our New Game and the hello behind it. The plain user does nothing
 // while its client connects (the program's connect blocks its window). The seed also
 // decides which of the two is the server, and the colours. Every now and then both read
@@ -27,7 +28,9 @@
 //  - our user is asked to connect again only after a connection broke;
 //  - our program says that the plain program was started again only after it was;
 //  - a chat line of the plain program shows once on our side, also when the plain client
-//    sends it again at every comeback (its lines are all different).
+//    sends it again at every comeback (its lines are all different);
+//  - the client from another address makes at most three connections in any minute of the
+//    test clock, and our user is told of it once at most.
 //
 // What the pairing of two of our programs checks and this one cannot:
 //  - A move that a broken connection swallowed stays lost: a plain server never sends a
@@ -49,7 +52,7 @@
 //
 // Time is the test's own, as in the pairing of two of our programs: our program reads a
 // clock (TestClock) that each round moves on by a millisecond, and every wait of the test
-// counts rounds; the plain program has no timers.
+// counts rounds; the plain programs have no timers.
 //
 // A failure prints the seed and the events that led to it. KC_NET_PLAIN_SEED=<n> runs one
 // seed, KC_NET_PLAIN_SEEDS=<count> runs seeds from KC_NET_PLAIN_FIRST_SEED (1 unless set),
@@ -60,10 +63,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
@@ -86,6 +92,48 @@ enum Cause : unsigned
     kBroke = 4,        // a connection was cut, the plain program killed, ours not read
     kOursStarted = 8,  // our program was killed and started again
 };
+
+// The client from another address, and how often it may connect in a minute of the test
+// clock.
+constexpr const char* kStrangerAddress = "127.0.0.2";
+constexpr size_t kStrangerConnectsPerMinute = 3;
+constexpr long long kMinuteMs = 60000;
+
+// Our end of a connection from the client at the other address.
+bool FromStranger(int fd)
+{
+    in_addr stranger{};
+    ::inet_pton(AF_INET, kStrangerAddress, &stranger);
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    return ::getpeername(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0 && a.sin_family == AF_INET &&
+           a.sin_addr.s_addr == stranger.s_addr;
+}
+
+// A listening socket (not a connection).
+bool IsListener(int fd)
+{
+    int nOn = 0;
+    socklen_t len = sizeof nOn;
+    return ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &nOn, &len) == 0 && nOn != 0;
+}
+
+// One of fds is the other end of the connection fd.
+bool OtherEndAmong(int fd, const std::vector<int>& fds)
+{
+    sockaddr_in local{};
+    socklen_t len = sizeof local;
+    if (fd < 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) != 0)
+        return false;
+    for (int other : fds) {
+        sockaddr_in peer{};
+        len = sizeof peer;
+        if (::getpeername(other, reinterpret_cast<sockaddr*>(&peer), &len) == 0 && peer.sin_port == local.sin_port &&
+            peer.sin_addr.s_addr == local.sin_addr.s_addr)
+            return true;
+    }
+    return false;
+}
 
 class PlainInterleaving
 {
@@ -135,6 +183,7 @@ private:
     void Deliver();
     void PollOurs();
     void Round();
+    void PollStranger();
     bool RoundsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
     bool Quiet();
     bool Settle();
@@ -158,6 +207,8 @@ private:
     void PlainNewGameWhileDown();
     void KillOurs();
     void LateComeback();
+    void StrangerEvent();
+    void StopStranger(const std::string& strWhy);
     void MoveBehindNewGame();
 
     // ---- the invariants ----
@@ -165,6 +216,7 @@ private:
     std::string Whole();
     bool ShowsMayDiffer() const;
     std::string ChatShownTwice();
+    size_t ToldOfStranger() const;
 
     uint32_t m_nSeed;
     std::mt19937 m_random;  // the events
@@ -200,6 +252,15 @@ private:
     // program one notice that says so; our notices looked at for it.
     int m_nPlainStarts = 0;
     size_t m_nNoticesChecked = 0;
+
+    // The plain client from another address, polled in every round while our server holds
+    // a game: when each of its connections stood (test clock), and what our user had been
+    // told of it before it came.
+    std::unique_ptr<PlainPeer> m_pStranger;
+    std::deque<long long> m_strangerConnects;
+    size_t m_nToldOfStrangerBefore = 0;
+    std::string m_strStrangerFault;
+    bool m_bStrangerCame = false;  // since our program started: what it was told is counted
 };
 
 // ---- the programs ---------------------------------------------------------------------------
@@ -298,6 +359,8 @@ std::vector<int> PlainInterleaving::Fds() const
     std::vector<int> fds = m_pOurs->Net().Session().Fds();
     if (m_pPlain)
         fds.push_back(m_pPlain->ConnectionFd());
+    if (m_pStranger)
+        fds.push_back(m_pStranger->ConnectionFd());
     return fds;
 }
 
@@ -333,6 +396,38 @@ void PlainInterleaving::Round()
             m_pPlain->Poll();
         }
     }
+    PollStranger();
+}
+
+// The client from another address goes on while our server holds a game; it gives up when
+// the game is over (a new game on our server would take it for the opponent).
+void PlainInterleaving::PollStranger()
+{
+    if (!m_pStranger)
+        return;
+    if (!m_bOursServe || !IsGameLink(m_pOurs->Net().Link())) {
+        StopStranger("our server holds no game any more");
+        return;
+    }
+    const int nBefore = m_pStranger->m_nConnections;
+    Deliver();
+    m_pStranger->Poll();
+    for (int n = nBefore; n < m_pStranger->m_nConnections; ++n) {
+        const long long nNow = m_clock.Ms();
+        m_strangerConnects.push_back(nNow);
+        while (m_strangerConnects.front() <= nNow - kMinuteMs)
+            m_strangerConnects.pop_front();
+        Log("    the client from " + std::string(kStrangerAddress) + " is connected (" +
+            std::to_string(m_pStranger->m_nConnections) + ")");
+        if (m_strangerConnects.size() > kStrangerConnectsPerMinute) {
+            if (m_strStrangerFault.empty())
+                m_strStrangerFault = "the client from " + std::string(kStrangerAddress) + " that " + OurRole() +
+                                     " turned away made " + std::to_string(m_strangerConnects.size()) +
+                                     " connections within a minute";
+            StopStranger("too many connections");
+            return;
+        }
+    }
 }
 
 bool PlainInterleaving::RoundsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
@@ -354,7 +449,13 @@ bool PlainInterleaving::Quiet()
     if (OwesHandShake(link) || link == NetLink::Connecting || link == NetLink::Rejoining ||
         m_pOurs->Net().HoldsEvents())
         return false;
-    for (int fd : m_pOurs->Net().Session().Fds()) {
+    // What the client from another address sends, and its connections waiting at the
+    // listener once the plain client's connection is taken, may wait for ever.
+    const std::vector<int> ours = m_pOurs->Net().Session().Fds();
+    const bool bPlainTaken = OtherEndAmong(m_pPlain->ConnectionFd(), ours);
+    for (int fd : ours) {
+        if (m_pStranger && (FromStranger(fd) || (IsListener(fd) && bPlainTaken)))
+            continue;
         if (Readable(fd))
             return false;
     }
@@ -555,6 +656,8 @@ void PlainInterleaving::BreakEvent()
         KillOurs();
     else if (n < 9)
         LateComeback();
+    else if (n < 10)
+        StrangerEvent();
     else
         MoveBehindNewGame();
 }
@@ -674,6 +777,7 @@ void PlainInterleaving::KillOurs()
         bPending = m_pPlain->m_nSendFailures != nFailed;
         Log(bPending ? "  a send failed: the plain client keeps it pending" : "  no send failed");
     }
+    StopStranger("our server is killed");
     // The system closes a killed process's sockets (a reset where unread bytes wait); nothing
     // is said. A killed program saves no settings either, but they hold nothing that counts
     // here.
@@ -688,6 +792,7 @@ void PlainInterleaving::KillOurs()
     m_nTold = 0;
     m_nChecked = 0;
     m_nNoticesChecked = 0;
+    m_bStrangerCame = false;
     StartOurs();
     if (!m_bOursServe || !(bPending || Chance(50)))
         return;
@@ -717,6 +822,39 @@ void PlainInterleaving::LateComeback()
     for (auto n = slow / kRoundStep; n > 0; --n)
         Round();
     m_bPlainHeld = false;
+}
+
+// A plain client from another address connects to our server during a game, and connects
+// again whenever its connection ends; its user answers every question Yes.
+void PlainInterleaving::StrangerEvent()
+{
+    const std::string strFrom = kStrangerAddress;
+    if (!m_bOursServe || m_pStranger || !IsGameLink(m_pOurs->Net().Link())) {
+        Log("a client from " + strFrom + ": (our server holds no game, or that client is there)");
+        return;
+    }
+    auto pStranger = std::make_unique<PlainPeer>(0, "Stranger");
+    pStranger->m_fnAnswer = [this, strFrom](const std::string&, const std::string& strQuestion) {
+        Log("  the client from " + strFrom + " is asked \"" + strQuestion + "\": Yes");
+        return true;
+    };
+    if (!pStranger->Join(m_nPort, strFrom)) {
+        Log("a client from " + strFrom + ": (that address cannot be bound)");
+        return;
+    }
+    Log("a plain client from " + strFrom + " connects to our server, and again whenever its connection ends");
+    m_pStranger = std::move(pStranger);
+    m_strangerConnects.clear();
+    m_nToldOfStrangerBefore = ToldOfStranger();
+    m_bStrangerCame = true;
+}
+
+void PlainInterleaving::StopStranger(const std::string& strWhy)
+{
+    if (!m_pStranger)
+        return;
+    Log(std::string("  the client from ") + kStrangerAddress + " goes away: " + strWhy);
+    m_pStranger.reset();
 }
 
 // Our New Game while the plain program is on turn goes out as a new-game package with a
@@ -839,6 +977,8 @@ std::string PlainInterleaving::State()
     const std::string& strNotice = m_pOurs->m_strNoticeShown;
     if (!strNotice.empty())
         out << " | notice \"" << strNotice.substr(0, std::min<size_t>(strNotice.find('\n'), 40)) << "\"";
+    if (m_pStranger)
+        out << " | the client from " << kStrangerAddress << ": " << m_pStranger->m_nConnections << " connections";
     return out.str();
 }
 
@@ -890,6 +1030,11 @@ std::string PlainInterleaving::Check()
             return std::string(OurRole()) + " said that the plain program was started again, but it was not";
         --m_nPlainStarts;
     }
+    if (!m_strStrangerFault.empty())
+        return m_strStrangerFault;
+    if (m_bStrangerCame && ToldOfStranger() > m_nToldOfStrangerBefore + 1)
+        return std::string(OurRole()) + "'s user was told " + std::to_string(ToldOfStranger() - m_nToldOfStrangerBefore) +
+               " times of the client from " + kStrangerAddress;
     if (const std::string f = ChatShownTwice(); !f.empty())
         return f;
     const std::string strNotWhole = Whole();
@@ -943,6 +1088,18 @@ std::string PlainInterleaving::ChatShownTwice()
         return "";
     Log("  shown twice: \"" + *twice + "\"");
     return std::string(OurRole()) + " showed a chat line of the plain program twice";
+}
+
+// What our user was told or asked that names the client from the other address.
+size_t PlainInterleaving::ToldOfStranger() const
+{
+    size_t n = 0;
+    for (const std::vector<std::string>* pTold : {&m_pOurs->m_messages, &m_pOurs->m_notices, &m_pOurs->m_asked}) {
+        n += size_t(std::count_if(pTold->begin(), pTold->end(), [](const std::string& strText) {
+            return strText.find(kStrangerAddress) != std::string::npos;
+        }));
+    }
+    return n;
 }
 
 // ---- the runs --------------------------------------------------------------------------------------
