@@ -470,6 +470,13 @@ bool PlainInterleaving::Settle()
     for (auto n = kSettleLimit / kRoundStep; n > 0 && Clock::now() < hang; --n) {
         Round();
         nQuiet = Quiet() ? nQuiet + 1 : 0;
+        if (nQuiet >= 3 && m_pPlain->AwaitsColour()) {
+            // No colour comes for the hello that the plain client answered last (our program
+            // took it for a comeback's): its user plays the colour it has.
+            Log(std::string("  ") + PlainRole() + "'s user waits no longer for a colour");
+            m_pPlain->StopAwaitingColour();
+            nQuiet = 0;
+        }
         if (nQuiet >= 3)
             return true;
     }

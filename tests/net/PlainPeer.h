@@ -93,6 +93,10 @@ public:
     // the colour it had before. Once that connection has broken, the colour will not come,
     // and the user plays the colour it has.)
     bool MayMove() { return m_bNetGame && (m_bServer || m_bColourTaken) && !LegalMoves().empty(); }
+    // Client: the user waits for the colour of the hand-shake that a hello began; when
+    // nothing more comes, the user waits no longer and plays the colour it has.
+    bool AwaitsColour() const { return !m_bServer && m_bNetGame && !m_bColourTaken; }
+    void StopAwaitingColour() { m_bColourTaken = true; }
     // A connection stands (a client's connect has completed).
     bool IsConnected() const;
     // Client: a connect (the first or a reconnection) is under way; its user can do nothing
