@@ -4,28 +4,41 @@
 // move, New Game and chat lines on either side, a few polls of one side, either connection
 // shut down or reset, the plain program killed and started again (a client connects and
 // waits for the hello; a server listens again), our program busy or not read for a while,
-// Close Connection on either side. The seed also decides which of the two is the server,
-// and the colours. Every now and then both read everything there is (the settling point),
-// and then:
+// Close Connection on either side. Now and then a break comes at a hard moment: a move, a
+// New Game or a chat line lost unread with a reset of the receiver's connection; the plain
+// user's New Game while the connection is down; our program killed and started again
+// (behind a plain client that keeps a package pending from a send that failed); a plain
+// client whose first package after a comeback comes later than our server's greeting; a
+// plain client from another address that connects again whenever its connection ends; a
+// plain move between our New Game and the hello behind it. The plain user does nothing
+// while its client connects (the program's connect blocks its window). The seed also
+// decides which of the two is the server, and the colours. Every now and then both read
+// everything there is (the settling point), and then:
 //  - either both are in one game: both boards and move lists equal, the colours opposite,
 //    exactly one side may move (or the game is over on both); and our program shows no
 //    notice of a lost connection any more;
-//  - or our user was told why the game cannot go on (a message, a notice, a question or a
-//    result since the game was last whole), after something broke;
-//  - or a user's own doing ended it (Close Connection, a No to "try again?");
+//  - or our program is in a game and shows now a notice that the boards may differ (the
+//    peer is away or not back yet, it came back, or its move crossed the new game): a
+//    message, a question or another notice shown before does not count;
+//  - or our program is not in a game any more: our user was told why (a message, a
+//    notice, a question or a result since the game was last whole) after something broke,
+//    or a user's own doing ended it (Close Connection, a No to "try again?", our program
+//    started again);
 //  - our program never refuses the plain program's packages;
-//  - our user is asked to connect again only after a connection broke.
+//  - our user is asked to connect again only after a connection broke;
+//  - our program says that the plain program was started again only after it was;
+//  - a chat line of the plain program shows once on our side, also when the plain client
+//    sends it again at every comeback (its lines are all different);
+//  - the client from another address makes at most three connections in any minute of the
+//    test clock, and our user is told of it once at most.
 //
 // What the pairing of two of our programs checks and this one cannot:
 //  - A move that a broken connection swallowed stays lost: a plain server never sends a
 //    move again, and a plain client sends again only the package whose send failed (on
 //    TCP a send into a dead connection usually succeeds). So after a cut the boards may
 //    wait for a move that never comes, with neither side able to move; the game is then
-//    not whole, and our program must have told its user (whenever a plain peer comes back:
-//    what the broken connection lost is not sent again, New Game goes on; and a move of its
-//    that does not fit our board begins a new game with a word to the user).
-//  - A chat line may show twice: the plain client sends its pending package first after
-//    every comeback, and that may be a chat line that had arrived.
+//    not whole, and our program must show that the boards may differ until they are known
+//    to agree again (a new game begun on both).
 //  - Neither hello is checked: a plain server sends none to a client that comes back, and
 //    the plain program has no notice of its own to take back.
 //  - Only our user's questions are checked: the plain program asks its user only when a
@@ -35,10 +48,11 @@
 //    colour it had before any was given.
 //  - The move list's colour on turn is not checked against the mover, as a plain program
 //    that was started again begins its own move list.
+//  - A notice that says the boards may differ is allowed while they agree: it says "may".
 //
 // Time is the test's own, as in the pairing of two of our programs: our program reads a
 // clock (TestClock) that each round moves on by a millisecond, and every wait of the test
-// counts rounds; the plain program has no timers.
+// counts rounds; the plain programs have no timers.
 //
 // A failure prints the seed and the events that led to it. KC_NET_PLAIN_SEED=<n> runs one
 // seed, KC_NET_PLAIN_SEEDS=<count> runs seeds from KC_NET_PLAIN_FIRST_SEED (1 unless set),
@@ -49,10 +63,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
@@ -73,22 +90,60 @@ enum Cause : unsigned
     kUserClosed = 1,   // Close Connection on either side
     kAnsweredNo = 2,   // a user said No to connecting again
     kBroke = 4,        // a connection was cut, the plain program killed, ours not read
+    kOursStarted = 8,  // our program was killed and started again
 };
+
+// The client from another address, and how often it may connect in a minute of the test
+// clock.
+constexpr const char* kStrangerAddress = "127.0.0.2";
+constexpr size_t kStrangerConnectsPerMinute = 3;
+constexpr long long kMinuteMs = 60000;
+
+// Our end of a connection from the client at the other address.
+bool FromStranger(int fd)
+{
+    in_addr stranger{};
+    ::inet_pton(AF_INET, kStrangerAddress, &stranger);
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    return ::getpeername(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0 && a.sin_family == AF_INET &&
+           a.sin_addr.s_addr == stranger.s_addr;
+}
+
+// A listening socket (not a connection).
+bool IsListener(int fd)
+{
+    int nOn = 0;
+    socklen_t len = sizeof nOn;
+    return ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &nOn, &len) == 0 && nOn != 0;
+}
+
+// One of fds is the other end of the connection fd.
+bool OtherEndAmong(int fd, const std::vector<int>& fds)
+{
+    sockaddr_in local{};
+    socklen_t len = sizeof local;
+    if (fd < 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) != 0)
+        return false;
+    for (int other : fds) {
+        sockaddr_in peer{};
+        len = sizeof peer;
+        if (::getpeername(other, reinterpret_cast<sockaddr*>(&peer), &len) == 0 && peer.sin_port == local.sin_port &&
+            peer.sin_addr.s_addr == local.sin_addr.s_addr)
+            return true;
+    }
+    return false;
+}
 
 class PlainInterleaving
 {
 public:
-    explicit PlainInterleaving(uint32_t nSeed) : m_nSeed(nSeed), m_random(nSeed), m_inner(nSeed ^ 0x9E3779B9u) {}
-    // Our program goes first, with nobody left to call back: its closing runs no box.
-    ~PlainInterleaving()
+    explicit PlainInterleaving(uint32_t nSeed)
+        : m_nSeed(nSeed), m_random(nSeed), m_inner(nSeed ^ 0x9E3779B9u), m_breaks(nSeed * 2654435761u + 29u)
     {
-        if (m_pOurs) {
-            m_pOurs->m_fnAnswer = nullptr;
-            m_pOurs->m_fnWhileModal = nullptr;
-            m_pOurs->m_fnLinkChanged = nullptr;
-            m_pOurs.reset();
-        }
     }
+    // Our program goes first, with nobody left to call back: its closing runs no box.
+    ~PlainInterleaving() { EndOurs(); }
     PlainInterleaving(const PlainInterleaving&) = delete;
     PlainInterleaving& operator=(const PlainInterleaving&) = delete;
 
@@ -116,6 +171,7 @@ private:
 
     // ---- the programs ----
     void StartOurs();
+    void EndOurs();
     void StartPlain();
     bool OursOff() const { return m_pOurs->Net().Session().GetRole() == NetSession::Role::None; }
     bool PlainOff() const { return m_bPlainOff; }
@@ -127,6 +183,7 @@ private:
     void Deliver();
     void PollOurs();
     void Round();
+    void PollStranger();
     bool RoundsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
     bool Quiet();
     bool Settle();
@@ -137,19 +194,34 @@ private:
     bool MoveOnce(bool bWait);
     void PlayOn();
     void PollEvent();
-    void CutEvent(bool bOurs, bool bReset);
+    bool CutEvent(bool bOurs, bool bReset);
     void KillPlain();
     void BusyEvent(bool bStall, int nMs);
     void CloseEvent(bool bOurs);
     void ConnectEvent();
+    // The breaks at hard moments.
+    void BreakEvent();
+    void SwallowEvent();
+    bool PollPlainAlone(const std::function<bool()>& done);
+    bool PlainNotices();
+    void PlainNewGameWhileDown();
+    void KillOurs();
+    void LateComeback();
+    void StrangerEvent();
+    void StopStranger(const std::string& strWhy);
+    void MoveBehindNewGame();
 
     // ---- the invariants ----
     std::string Check();
     std::string Whole();
+    bool ShowsMayDiffer() const;
+    std::string ChatShownTwice();
+    size_t ToldOfStranger() const;
 
     uint32_t m_nSeed;
     std::mt19937 m_random;  // the events
     std::mt19937 m_inner;   // which program a round polls first
+    std::mt19937 m_breaks;  // whether an event is a break at a hard moment, and which
     TestClock m_clock;      // made before our program, gone after it
     std::vector<std::string> m_trace;
     ScratchFolder m_folder;
@@ -158,6 +230,7 @@ private:
     std::unique_ptr<PlainPeer> m_pPlain;
     bool m_bPlainOff = false;  // the plain program's user closed, or gave up connecting
     bool m_bPlainFresh = false;  // the plain client was started again and has not played since
+    bool m_bPlainHeld = false;   // the rounds leave the plain program alone (its connect is slow)
     uint16_t m_nPort = 0;
     int m_nModalDepth = 0;
     int m_nQuestions = 0;
@@ -175,6 +248,19 @@ private:
     bool m_bMayAsk = false;
     std::string m_strAskedWithoutCause;
     size_t m_nChecked = 0;  // our messages looked at for refusals
+    // The plain program started again since the game was last whole, each start allowing our
+    // program one notice that says so; our notices looked at for it.
+    int m_nPlainStarts = 0;
+    size_t m_nNoticesChecked = 0;
+
+    // The plain client from another address, polled in every round while our server holds
+    // a game: when each of its connections stood (test clock), and what our user had been
+    // told of it before it came.
+    std::unique_ptr<PlainPeer> m_pStranger;
+    std::deque<long long> m_strangerConnects;
+    size_t m_nToldOfStrangerBefore = 0;
+    std::string m_strStrangerFault;
+    bool m_bStrangerCame = false;  // since our program started: what it was told is counted
 };
 
 // ---- the programs ---------------------------------------------------------------------------
@@ -202,8 +288,21 @@ void PlainInterleaving::StartOurs()
     }
 }
 
+// Nobody is left to call back: the program's closing runs no box.
+void PlainInterleaving::EndOurs()
+{
+    if (!m_pOurs)
+        return;
+    m_pOurs->m_fnAnswer = nullptr;
+    m_pOurs->m_fnWhileModal = nullptr;
+    m_pOurs->m_fnLinkChanged = nullptr;
+    m_pOurs.reset();
+}
+
 void PlainInterleaving::StartPlain()
 {
+    if (m_pPlain)
+        ++m_nPlainStarts;
     m_pPlain.reset();  // a killed process: its sockets close, nothing is said
     m_bPlainOff = false;
     m_pPlain = std::make_unique<PlainPeer>(Rnd(2), "Plain");
@@ -260,6 +359,8 @@ std::vector<int> PlainInterleaving::Fds() const
     std::vector<int> fds = m_pOurs->Net().Session().Fds();
     if (m_pPlain)
         fds.push_back(m_pPlain->ConnectionFd());
+    if (m_pStranger)
+        fds.push_back(m_pStranger->ConnectionFd());
     return fds;
 }
 
@@ -290,9 +391,41 @@ void PlainInterleaving::Round()
     for (int i = 0; i < 2; ++i) {
         if ((i == 0) != bPlainFirst)
             PollOurs();
-        else if (m_pPlain) {
+        else if (m_pPlain && !m_bPlainHeld) {
             Deliver();
             m_pPlain->Poll();
+        }
+    }
+    PollStranger();
+}
+
+// The client from another address goes on while our server holds a game; it gives up when
+// the game is over (a new game on our server would take it for the opponent).
+void PlainInterleaving::PollStranger()
+{
+    if (!m_pStranger)
+        return;
+    if (!m_bOursServe || !IsGameLink(m_pOurs->Net().Link())) {
+        StopStranger("our server holds no game any more");
+        return;
+    }
+    const int nBefore = m_pStranger->m_nConnections;
+    Deliver();
+    m_pStranger->Poll();
+    for (int n = nBefore; n < m_pStranger->m_nConnections; ++n) {
+        const long long nNow = m_clock.Ms();
+        m_strangerConnects.push_back(nNow);
+        while (m_strangerConnects.front() <= nNow - kMinuteMs)
+            m_strangerConnects.pop_front();
+        Log("    the client from " + std::string(kStrangerAddress) + " is connected (" +
+            std::to_string(m_pStranger->m_nConnections) + ")");
+        if (m_strangerConnects.size() > kStrangerConnectsPerMinute) {
+            if (m_strStrangerFault.empty())
+                m_strStrangerFault = "the client from " + std::string(kStrangerAddress) + " that " + OurRole() +
+                                     " turned away made " + std::to_string(m_strangerConnects.size()) +
+                                     " connections within a minute";
+            StopStranger("too many connections");
+            return;
         }
     }
 }
@@ -316,7 +449,13 @@ bool PlainInterleaving::Quiet()
     if (OwesHandShake(link) || link == NetLink::Connecting || link == NetLink::Rejoining ||
         m_pOurs->Net().HoldsEvents())
         return false;
-    for (int fd : m_pOurs->Net().Session().Fds()) {
+    // What the client from another address sends, and its connections waiting at the
+    // listener once the plain client's connection is taken, may wait for ever.
+    const std::vector<int> ours = m_pOurs->Net().Session().Fds();
+    const bool bPlainTaken = OtherEndAmong(m_pPlain->ConnectionFd(), ours);
+    for (int fd : ours) {
+        if (m_pStranger && (FromStranger(fd) || (IsListener(fd) && bPlainTaken)))
+            continue;
         if (Readable(fd))
             return false;
     }
@@ -331,6 +470,13 @@ bool PlainInterleaving::Settle()
     for (auto n = kSettleLimit / kRoundStep; n > 0 && Clock::now() < hang; --n) {
         Round();
         nQuiet = Quiet() ? nQuiet + 1 : 0;
+        if (nQuiet >= 3 && m_pPlain->AwaitsColour()) {
+            // No colour comes for the hello that the plain client answered last (our program
+            // took it for a comeback's): its user plays the colour it has.
+            Log(std::string("  ") + PlainRole() + "'s user waits no longer for a colour");
+            m_pPlain->StopAwaitingColour();
+            nQuiet = 0;
+        }
         if (nQuiet >= 3)
             return true;
     }
@@ -410,7 +556,8 @@ void PlainInterleaving::PollEvent()
     }
 }
 
-void PlainInterleaving::CutEvent(bool bOurs, bool bReset)
+// False when no connection was cut.
+bool PlainInterleaving::CutEvent(bool bOurs, bool bReset)
 {
     Deliver();
     const int fd = bOurs ? m_pOurs->ConnectionFd() : m_pPlain->ConnectionFd();
@@ -420,13 +567,13 @@ void PlainInterleaving::CutEvent(bool bOurs, bool bReset)
     Log(std::string(bReset ? "reset " : "shut down ") + (bOurs ? OurRole() : PlainRole()) + "'s connection" +
         (fd < 0 ? " (none)" : ", " + std::to_string(nUnread) + " bytes unread"));
     if (fd < 0)
-        return;
+        return false;
     if (m_bPlainFresh) {
         // A plain client that loses its first connection before the hello comes back as if
         // it had been in the game (its pending no-move package), with the colour it had
         // before any was given: a fault of the plain protocol that no program can mend.
         Log("  (left alone: the plain client started again waits for its hello)");
-        return;
+        return false;
     }
     m_causes |= kBroke;
     m_bMayAsk = true;
@@ -434,6 +581,7 @@ void PlainInterleaving::CutEvent(bool bOurs, bool bReset)
         CutSocket(fd, true);
     else
         ::shutdown(fd, SHUT_RDWR);
+    return true;
 }
 
 void PlainInterleaving::KillPlain()
@@ -461,6 +609,11 @@ void PlainInterleaving::BusyEvent(bool bStall, int nMs)
 void PlainInterleaving::CloseEvent(bool bOurs)
 {
     Log(std::string(bOurs ? OurRole() : PlainRole()) + " closes the connection");
+    if (!bOurs && !m_pPlain->IsNetGame()) {
+        // Its window does not answer while it connects, and the command acts only in a game.
+        Log("  (the plain program is not in a game: nothing happens)");
+        return;
+    }
     m_causes |= kUserClosed;
     m_bMayAsk = true;
     if (bOurs) {
@@ -497,10 +650,260 @@ void PlainInterleaving::ConnectEvent()
     }
 }
 
+// ---- breaks at hard moments --------------------------------------------------------------------
+
+void PlainInterleaving::BreakEvent()
+{
+    const int n = int(m_breaks() % 12);
+    if (n < 3)
+        SwallowEvent();
+    else if (n < 5)
+        PlainNewGameWhileDown();
+    else if (n < 7)
+        KillOurs();
+    else if (n < 9)
+        LateComeback();
+    else if (n < 10)
+        StrangerEvent();
+    else
+        MoveBehindNewGame();
+}
+
+// One side sends a move (when it may move), a New Game or a chat line, and the receiver's
+// connection is reset before it has read it: the reset discards what waited unread.
+void PlainInterleaving::SwallowEvent()
+{
+    const bool bOursSend = Chance(50);
+    Deliver();
+    if (m_pOurs->ConnectionFd() < 0 || m_pPlain->ConnectionFd() < 0 || m_bPlainFresh) {
+        Log("a package lost unread: (no connection both ways, or the plain client waits for its hello)");
+        return;
+    }
+    const std::string strWho = bOursSend ? OurRole() : PlainRole();
+    std::vector<std::array<int, 4>> moves;
+    if (bOursSend && m_pOurs->Scene().m_bNetGame)
+        moves = m_pOurs->LegalMoves();
+    else if (!bOursSend && m_pPlain->MayMove())
+        moves = m_pPlain->LegalMoves();
+    const int nWhat = Rnd(3);
+    if (nWhat == 0 && !moves.empty()) {
+        const auto m = moves[size_t(Rnd(int(moves.size())))];
+        Log("a package lost unread: " + strWho + " plays " + Sq(m[0], m[1]) + "-" + Sq(m[2], m[3]));
+        if (bOursSend)
+            m_pOurs->Play(m);
+        else
+            m_pPlain->Play(m);
+    } else if (nWhat == 1) {
+        const std::string strLine = "line " + std::to_string(m_trace.size());
+        Log("a package lost unread: " + strWho + " chats \"" + strLine + "\"");
+        if (bOursSend)
+            m_pOurs->Chat(strLine);
+        else
+            m_pPlain->Chat(strLine);
+    } else {
+        Log("a package lost unread: " + strWho + " chooses New Game");
+        bOursSend ? m_pOurs->NewGame() : m_pPlain->NewGame();
+    }
+    CutEvent(!bOursSend, true);
+}
+
+// A few rounds that poll the plain program alone, until done.
+bool PlainInterleaving::PollPlainAlone(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 20 && !done(); ++i) {
+        m_clock.Advance(kRoundStep);
+        Deliver();
+        m_pPlain->Poll();
+    }
+    return done();
+}
+
+// The plain program alone, until it has noticed that its connection broke (a plain server
+// listens again with its game on, a plain client connects again). False when it did not.
+bool PlainInterleaving::PlainNotices()
+{
+    const auto failures = [this] { return m_pPlain->m_nReadFailures + m_pPlain->m_nSendFailures; };
+    const int nBefore = failures();
+    return PollPlainAlone([&] { return failures() != nBefore; });
+}
+
+// The connection breaks, the plain program notices it alone, and its user chooses New Game:
+// a plain server sends nothing while no connection stands; a plain client's window answers
+// only once its reconnection has returned, so its New Game goes on the new connection.
+void PlainInterleaving::PlainNewGameWhileDown()
+{
+    Log("the plain user's New Game while the connection is down:");
+    if (!m_pPlain->IsNetGame() || m_pPlain->ConnectionFd() < 0 || !CutEvent(Chance(50), Chance(50))) {
+        Log("  (no game connection of the plain program is cut)");
+        return;
+    }
+    if (!PlainNotices())
+        Log("  the plain program has not noticed the break");
+    if (!PollPlainAlone([this] { return !m_pPlain->Dialing(); })) {
+        Log("  the plain client is still connecting: its window does not answer");
+        return;
+    }
+    Log(std::string("  ") + PlainRole() + (m_pPlain->IsConnected() ? " (connected again)" : " (no connection)") +
+        " chooses New Game");
+    m_pPlain->NewGame();
+}
+
+// Our program is killed and started again in its role on the same port. Behind a plain
+// client, that client first keeps a package pending: our end of the connection is reset or
+// closed, and the plain client sends until a send fails (a move when it may, else chat
+// lines). The next connection breaks too once the new hand-shake is done, always after a
+// send failed, else now and then: its comeback brings the old pending package again.
+void PlainInterleaving::KillOurs()
+{
+    Log(std::string("kill ") + OurRole() + " and start it again");
+    Deliver();
+    bool bPending = false;
+    if (m_bOursServe && m_pOurs->ConnectionFd() >= 0 && m_pPlain->ConnectionFd() >= 0 && m_pPlain->IsNetGame() &&
+        !m_bPlainFresh) {
+        const bool bReset = Chance(50);
+        Log(std::string("  ") + (bReset ? "reset" : "close") +
+            " our server's end; the plain client sends until a send fails");
+        CutSocket(m_pOurs->ConnectionFd(), bReset);
+        // After a reset the first send fails; after an end the first goes into the void and
+        // the second fails: a move, when the plain client may move, is the one that fails.
+        const int nFailed = m_pPlain->m_nSendFailures;
+        for (int i = 0; i < 3 && m_pPlain->m_nSendFailures == nFailed && m_pPlain->IsNetGame(); ++i) {
+            Deliver();
+            const bool bMove = i == (bReset ? 0 : 1) && m_pPlain->MayMove();
+            const auto moves = bMove ? m_pPlain->LegalMoves() : std::vector<std::array<int, 4>>{};
+            if (!moves.empty()) {
+                const auto m = moves[size_t(Rnd(int(moves.size())))];
+                Log("  plain client plays " + Sq(m[0], m[1]) + "-" + Sq(m[2], m[3]));
+                m_pPlain->Play(m);
+            } else {
+                const std::string strLine = "line " + std::to_string(m_trace.size());
+                Log("  plain client chats \"" + strLine + "\"");
+                m_pPlain->Chat(strLine);
+            }
+        }
+        bPending = m_pPlain->m_nSendFailures != nFailed;
+        Log(bPending ? "  a send failed: the plain client keeps it pending" : "  no send failed");
+    }
+    StopStranger("our server is killed");
+    // The system closes a killed process's sockets (a reset where unread bytes wait); nothing
+    // is said. A killed program saves no settings either, but they hold nothing that counts
+    // here.
+    const int fd = m_pOurs->ConnectionFd();
+    int nUnread = 0;
+    if (fd >= 0)
+        ::ioctl(fd, FIONREAD, &nUnread);
+    CutSocket(fd, nUnread > 0);
+    EndOurs();
+    m_causes |= kOursStarted;
+    m_bMayAsk = true;
+    m_nTold = 0;
+    m_nChecked = 0;
+    m_nNoticesChecked = 0;
+    m_bStrangerCame = false;
+    StartOurs();
+    if (!m_bOursServe || !(bPending || Chance(50)))
+        return;
+    const bool bWhole = RoundsUntil([this] { return Whole().empty(); }, kSettleLimit / 4);
+    Log(std::string("  ") + (bWhole ? "the new game is on" : "no game yet") + "; the next connection breaks too");
+    CutEvent(Chance(50), Chance(50));
+}
+
+// A plain client comes back after a break, and its first package comes later than our
+// server's greeting (as when its first segment is lost and sent again): its connect is
+// under way while only our program is polled, then it completes, sends its pending package
+// and answers the greeting.
+void PlainInterleaving::LateComeback()
+{
+    Log("a comeback whose first package comes late:");
+    if (!m_bOursServe || !m_pPlain->IsNetGame() || m_pPlain->ConnectionFd() < 0 || !CutEvent(Chance(50), Chance(50))) {
+        Log("  (no plain client in a game is cut)");
+        return;
+    }
+    if (!PollPlainAlone([this] { return m_pPlain->Dialing(); })) {
+        Log("  the plain client has not begun to connect again");
+        return;
+    }
+    const auto slow = kGreetReturned + std::chrono::milliseconds(20 + Rnd(300));
+    Log("  the plain client's connect takes " + std::to_string(slow.count()) + " ms");
+    m_bPlainHeld = true;
+    for (auto n = slow / kRoundStep; n > 0; --n)
+        Round();
+    m_bPlainHeld = false;
+}
+
+// A plain client from another address connects to our server during a game, and connects
+// again whenever its connection ends; its user answers every question Yes.
+void PlainInterleaving::StrangerEvent()
+{
+    const std::string strFrom = kStrangerAddress;
+    if (!m_bOursServe || m_pStranger || !IsGameLink(m_pOurs->Net().Link())) {
+        Log("a client from " + strFrom + ": (our server holds no game, or that client is there)");
+        return;
+    }
+    auto pStranger = std::make_unique<PlainPeer>(0, "Stranger");
+    pStranger->m_fnAnswer = [this, strFrom](const std::string&, const std::string& strQuestion) {
+        Log("  the client from " + strFrom + " is asked \"" + strQuestion + "\": Yes");
+        return true;
+    };
+    if (!pStranger->Join(m_nPort, strFrom)) {
+        Log("a client from " + strFrom + ": (that address cannot be bound)");
+        return;
+    }
+    Log("a plain client from " + strFrom + " connects to our server, and again whenever its connection ends");
+    m_pStranger = std::move(pStranger);
+    m_strangerConnects.clear();
+    m_nToldOfStrangerBefore = ToldOfStranger();
+    m_bStrangerCame = true;
+}
+
+void PlainInterleaving::StopStranger(const std::string& strWhy)
+{
+    if (!m_pStranger)
+        return;
+    Log(std::string("  the client from ") + kStrangerAddress + " goes away: " + strWhy);
+    m_pStranger.reset();
+}
+
+// Our New Game while the plain program is on turn goes out as a new-game package with a
+// hello behind it: the plain program handles the new game alone and moves at once if it
+// may (white opens), before it reads the hello.
+void PlainInterleaving::MoveBehindNewGame()
+{
+    const NetLink link = m_pOurs->Net().Link();
+    if (!(link == NetLink::Hosting || link == NetLink::Playing) || m_pOurs->ConnectionFd() < 0 ||
+        m_pPlain->ConnectionFd() < 0 || !m_pPlain->MayMove()) {
+        Log("our New Game on the plain program's turn: (the plain program is not on turn in a game)");
+        return;
+    }
+    Log(std::string(OurRole()) + " chooses New Game on the plain program's turn; the plain program reads the new "
+                                 "game alone");
+    m_pOurs->NewGame();
+    for (int i = 0; i < 8; ++i) {
+        const size_t nHandled = m_pPlain->m_handled.size();
+        Deliver();
+        m_pPlain->PollOne();
+        if (m_pPlain->m_handled.size() == nHandled || m_pPlain->m_handled.back().nType == PKG_NEWGAME)
+            break;
+    }
+    const auto moves = m_pPlain->MayMove() ? m_pPlain->LegalMoves() : std::vector<std::array<int, 4>>{};
+    if (moves.empty()) {
+        Log("  the plain program may not move");
+        return;
+    }
+    const auto m = moves[size_t(Rnd(int(moves.size())))];
+    Log(std::string("  ") + PlainRole() + " plays " + Sq(m[0], m[1]) + "-" + Sq(m[2], m[3]) +
+        " before it reads the hello");
+    m_pPlain->Play(m);
+}
+
 void PlainInterleaving::OneEvent()
 {
     if ((OursOff() || PlainOff()) && Chance(70)) {
         ConnectEvent();
+        return;
+    }
+    if (m_breaks() % 100 < 12) {
+        BreakEvent();
         return;
     }
     const bool bOurs = Chance(50);
@@ -511,7 +914,10 @@ void PlainInterleaving::OneEvent()
         PlayOn();
     } else if (n < 40) {
         Log(std::string(bOurs ? OurRole() : PlainRole()) + " chooses New Game");
-        bOurs ? m_pOurs->NewGame() : m_pPlain->NewGame();
+        if (!bOurs && m_pPlain->Dialing())
+            Log("  (the plain client's window does not answer while it connects)");
+        else
+            bOurs ? m_pOurs->NewGame() : m_pPlain->NewGame();
     } else if (n < 45) {
         const std::string strLine = "line " + std::to_string(m_trace.size());
         Log(std::string(bOurs ? OurRole() : PlainRole()) + " chats \"" + strLine + "\"");
@@ -575,6 +981,11 @@ std::string PlainInterleaving::State()
         << (m_pPlain->Colour() ? "black" : "white") << " lines " << m_pPlain->Lines().size()
         << (m_pPlain->m_Board.m_bGameOver ? " over" : "") << " may " << m_pPlain->MayMove() << " unplayable "
         << m_pPlain->m_nUnplayable;
+    const std::string& strNotice = m_pOurs->m_strNoticeShown;
+    if (!strNotice.empty())
+        out << " | notice \"" << strNotice.substr(0, std::min<size_t>(strNotice.find('\n'), 40)) << "\"";
+    if (m_pStranger)
+        out << " | the client from " << kStrangerAddress << ": " << m_pStranger->m_nConnections << " connections";
     return out.str();
 }
 
@@ -585,7 +996,7 @@ std::string PlainInterleaving::Whole()
     PlainPeer& p = *m_pPlain;
     const NetLink link = o.Net().Link();
     if (!(link == NetLink::Hosting || link == NetLink::Playing) || !o.Net().HasConnection())
-        return std::string(OurRole()) + " is not in a game (" + LinkName(link) + ")";
+        return std::string(OurRole()) + " is not playing on a connection (" + LinkName(link) + ")";
     if (!p.IsNetGame() || !p.IsConnected())
         return std::string("the ") + PlainRole() + " is not connected in a game";
     if (o.Scene().m_nPlayerColor == p.Colour())
@@ -619,11 +1030,26 @@ std::string PlainInterleaving::Check()
     }
     if (!m_strAskedWithoutCause.empty())
         return m_strAskedWithoutCause;
+    for (; m_nNoticesChecked < o.m_notices.size(); ++m_nNoticesChecked) {
+        if (o.m_notices[m_nNoticesChecked] != nettext::kPeerStartedAgain)
+            continue;
+        if (m_nPlainStarts == 0)
+            return std::string(OurRole()) + " said that the plain program was started again, but it was not";
+        --m_nPlainStarts;
+    }
+    if (!m_strStrangerFault.empty())
+        return m_strStrangerFault;
+    if (m_bStrangerCame && ToldOfStranger() > m_nToldOfStrangerBefore + 1)
+        return std::string(OurRole()) + "'s user was told " + std::to_string(ToldOfStranger() - m_nToldOfStrangerBefore) +
+               " times of the client from " + kStrangerAddress;
+    if (const std::string f = ChatShownTwice(); !f.empty())
+        return f;
     const std::string strNotWhole = Whole();
     if (strNotWhole.empty()) {
         if (o.m_strNoticeShown == nettext::kConnectionLost)
             return std::string(OurRole()) + " still shows that the connection was lost";
         m_causes = 0;
+        m_nPlainStarts = 0;
         m_bPlainFresh = false;
         m_nTold = o.Told();
         m_bMayAsk = false;
@@ -631,14 +1057,56 @@ std::string PlainInterleaving::Check()
         m_nPlainYesInRow = 0;
         return "";
     }
-    // The game cannot go on: a user ended it, or something broke and our user was told.
-    if (m_causes & (kUserClosed | kAnsweredNo))
+    // In a game our program shows now that the boards may differ.
+    if (IsGameLink(o.Net().Link())) {
+        if (ShowsMayDiffer())
+            return "";
+        const std::string strShown = o.m_strNoticeShown.substr(0, o.m_strNoticeShown.find('\n'));
+        return strNotWhole + ", and " + OurRole() + " shows no notice that the boards may differ" +
+               (strShown.empty() ? "" : " (it shows \"" + strShown + "\")");
+    }
+    // Out of the game: a user ended it, or something broke and our user was told.
+    if (m_causes & (kUserClosed | kAnsweredNo | kOursStarted))
         return "";
     if (!(m_causes & kBroke))
         return strNotWhole + " although nothing broke";
     if (o.Told() == m_nTold)
         return strNotWhole + " after a break, and " + OurRole() + "'s user was told nothing";
     return "";
+}
+
+bool PlainInterleaving::ShowsMayDiffer() const
+{
+    const std::string& s = m_pOurs->m_strNoticeShown;
+    return s == nettext::kConnectionLost || s == nettext::kPlainPeerBack || s == nettext::kPlainMoveCrossedNewGame;
+}
+
+// The plain program's chat lines are all different: one shown twice came again.
+std::string PlainInterleaving::ChatShownTwice()
+{
+    std::vector<std::string> lines;
+    for (const std::string& strLine : m_pOurs->m_chat) {
+        if (strLine.rfind("Plain : line ", 0) == 0)
+            lines.push_back(strLine);
+    }
+    std::sort(lines.begin(), lines.end());
+    const auto twice = std::adjacent_find(lines.begin(), lines.end());
+    if (twice == lines.end())
+        return "";
+    Log("  shown twice: \"" + *twice + "\"");
+    return std::string(OurRole()) + " showed a chat line of the plain program twice";
+}
+
+// What our user was told or asked that names the client from the other address.
+size_t PlainInterleaving::ToldOfStranger() const
+{
+    size_t n = 0;
+    for (const std::vector<std::string>* pTold : {&m_pOurs->m_messages, &m_pOurs->m_notices, &m_pOurs->m_asked}) {
+        n += size_t(std::count_if(pTold->begin(), pTold->end(), [](const std::string& strText) {
+            return strText.find(kStrangerAddress) != std::string::npos;
+        }));
+    }
+    return n;
 }
 
 // ---- the runs --------------------------------------------------------------------------------------

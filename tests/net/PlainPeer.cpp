@@ -44,12 +44,12 @@ bool IsSameMove(const RawPkg& a, const RawPkg& b)
     return a.nType == b.nType && a.data == b.data;
 }
 
-sockaddr_in Loopback(uint16_t nPort)
+sockaddr_in Loopback(uint16_t nPort, const char* pszAddress = "127.0.0.1")
 {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(nPort);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::inet_pton(AF_INET, pszAddress, &a.sin_addr);
     return a;
 }
 
@@ -161,13 +161,14 @@ uint16_t PlainPeer::Serve(uint16_t nPort)
     return m_nPort;
 }
 
-void PlainPeer::Join(uint16_t nPort)
+bool PlainPeer::Join(uint16_t nPort, const std::string& strFrom)
 {
     m_bServer = 0;
     m_nPort = nPort;
+    m_strFrom = strFrom;
     m_bNetGame = 0;
     m_dial = Dial::Joining;
-    StartConnect();
+    return StartConnect();
 }
 
 bool PlainPeer::Listen()
@@ -188,7 +189,7 @@ bool PlainPeer::Listen()
     return true;
 }
 
-void PlainPeer::StartConnect()
+bool PlainPeer::StartConnect()
 {
     CloseSocket(m_fd);
     m_in.clear();
@@ -196,9 +197,17 @@ void PlainPeer::StartConnect()
     // The outcome is taken by the next poll, also when it is known at once.
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     NoDelay(m_fd);
+    if (m_fd >= 0 && !m_strFrom.empty()) {
+        const sockaddr_in from = Loopback(0, m_strFrom.c_str());
+        if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
+            CloseSocket(m_fd);
+            return false;
+        }
+    }
     const sockaddr_in to = Loopback(m_nPort);
     if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)
         CloseSocket(m_fd);
+    return true;
 }
 
 void PlainPeer::PollConnect()
@@ -243,7 +252,10 @@ void PlainPeer::ConnectDone(bool bOk)
         Render();
         return;
     }
-    // The reconnection: the pending package first; a failure starts it all over.
+    // The reconnection: the pending package first; a failure starts it all over. A colour
+    // still awaited belonged to the connection that broke and will not come: the user plays
+    // the colour it has.
+    m_bColourTaken = true;
     m_pkgWriting = m_pkgPending;
     if (!Write(WireBytes(m_pkgPending.nType, m_pkgPending.strText, m_pkgPending.data))) {
         ++m_nSendFailures;
@@ -282,16 +294,26 @@ void PlainPeer::AcceptWaiting()
 
 void PlainPeer::Poll()
 {
+    PollUpTo(SIZE_MAX);
+}
+
+void PlainPeer::PollOne()
+{
+    PollUpTo(1);
+}
+
+void PlainPeer::PollUpTo(size_t nMaxPackages)
+{
     if (!m_bServer)
         PollConnect();
     if (!FlushOut())
         return;
-    ReadAndHandle();
+    ReadAndHandle(nMaxPackages);
     if (m_bServer)
         AcceptWaiting();
 }
 
-void PlainPeer::ReadAndHandle()
+void PlainPeer::ReadAndHandle(size_t nMaxPackages)
 {
     if (m_fd < 0 || m_dial != Dial::None)
         return;
@@ -311,7 +333,7 @@ void PlainPeer::ReadAndHandle()
     }
     // Whatever arrived whole before the failure is handled first, one package at a time;
     // a handler that closes or replaces the connection leaves the rest unread.
-    while (m_fd == fd) {
+    for (size_t nHandled = 0; m_fd == fd; ++nHandled) {
         RawPkg pkg;
         size_t nUsed = 0;
         const int r = ReadPackage(m_in, pkg, nUsed);
@@ -321,6 +343,8 @@ void PlainPeer::ReadAndHandle()
             bFailed = true;
             break;
         }
+        if (nHandled == nMaxPackages)
+            return;  // the rest, and a failure behind it (the socket reports it again), next time
         m_in.erase(m_in.begin(), m_in.begin() + std::ptrdiff_t(nUsed));
         Handle(pkg);
     }

@@ -30,7 +30,9 @@
 // m_nUnplayable, so that a test sees where the real one would have parted the boards.
 //
 // Nothing blocks: Poll does what can be done now (accept, complete a connect, write what
-// waited for room, read and handle every whole package in order).
+// waited for room, read and handle every whole package in order). PollOne handles one
+// package at most, as the program's reader takes one package a notification: a test lets
+// the user act between two packages that came together.
 #pragma once
 
 #include <array>
@@ -57,10 +59,14 @@ public:
     // Server on 127.0.0.1 and the port (0: one the system picks). Returns the port, 0 when
     // it cannot listen.
     uint16_t Serve(uint16_t nPort = 0);
-    // Client to 127.0.0.1 and the port.
-    void Join(uint16_t nPort);
+    // Client to 127.0.0.1 and the port, from the address strFrom (any of 127.0.0.0/8; the
+    // system's choice when empty) on this and every later connect. False when strFrom
+    // cannot be bound.
+    bool Join(uint16_t nPort, const std::string& strFrom = "");
     // The work that can be done now.
     void Poll();
+    // As Poll, but handles one whole package at most; the rest waits for the next poll.
+    void PollOne();
 
     // ---- The user -----------------------------------------------------------------------
     // Every (from, to) this side may play now, found by clicks; nothing stays selected.
@@ -84,10 +90,18 @@ public:
     int Colour() const { return m_nPlayerColor; }
     // The user may move now.
     // (A client's user waits for the colour: between its hello and the colour it would play
-    // the colour it had before.)
+    // the colour it had before. Once that connection has broken, the colour will not come,
+    // and the user plays the colour it has.)
     bool MayMove() { return m_bNetGame && (m_bServer || m_bColourTaken) && !LegalMoves().empty(); }
+    // Client: the user waits for the colour of the hand-shake that a hello began; when
+    // nothing more comes, the user waits no longer and plays the colour it has.
+    bool AwaitsColour() const { return !m_bServer && m_bNetGame && !m_bColourTaken; }
+    void StopAwaitingColour() { m_bColourTaken = true; }
     // A connection stands (a client's connect has completed).
     bool IsConnected() const;
+    // Client: a connect (the first or a reconnection) is under way; its user can do nothing
+    // meanwhile (the program's connect blocks).
+    bool Dialing() const { return m_dial != Dial::None; }
     // The connection of the game (not the listener); -1 when none stands.
     int ConnectionFd() const;
     // Nothing unread, nothing unsent, no connection waiting to be accepted or completed.
@@ -143,14 +157,16 @@ private:
     };
 
     // Transport
+    void PollUpTo(size_t nMaxPackages);
     void Send(const RawPkg& pkg);
     bool Write(const std::vector<uint8_t>& bytes);
     bool FlushOut();
-    void StartConnect();
+    // False when the source address cannot be bound (the connect then fails).
+    bool StartConnect();
     void PollConnect();
     void ConnectDone(bool bOk);
     void AcceptWaiting();
-    void ReadAndHandle();
+    void ReadAndHandle(size_t nMaxPackages);
     bool Listen();
     void ReconnectServer();
     void ReconnectClient();
@@ -173,6 +189,7 @@ private:
     std::string HelloText() const;
 
     std::string m_strNickname;
+    std::string m_strFrom;       // client: the address it connects from; empty: any
     int m_listenFd = -1;
     int m_fd = -1;
     Dial m_dial = Dial::None;
