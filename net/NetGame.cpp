@@ -163,7 +163,7 @@ void NetGame::CheckSilence()
 {
     if (!OwesHandShake(m_link))
         return;
-    if (m_link == NetLink::Returned || m_link == NetLink::ReturnedPlain) {
+    if (m_link == NetLink::Returned || m_link == NetLink::ReturnedPlain || m_link == NetLink::ReturnedPlainHello) {
         // Greeted, however long the greeting waits: only a hello left unanswered costs it.
         if (m_handShakeWaited >= m_greetReturned)
             Feed(NetInput::GreetDue);
@@ -305,6 +305,21 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         // package it could not send before.
         RestartWithPeer(pkg, m_games.OurKindSeen() && m_link != NetLink::ReturnedGreeted &&
                                  m_link != NetLink::ReturnedPlainGreeted);
+        break;
+    case NetAction::GreetingAnswered:
+        if (m_games.FirstHelloMayBePending()) {
+            // Held until the peer says whether it answers the greeting too.
+            m_pkgHeldHello = pkg;
+            return NetLink::ReturnedPlainHello;
+        }
+        RestartWithPeer(pkg, false);
+        break;
+    case NetAction::PendingHelloBack:
+        m_games.TakeHelloAnswer();  // the greeting's
+        ResendGame();
+        break;
+    case NetAction::RestartHeld:
+        RestartWithPeer(m_pkgHeldHello, false);
         break;
     case NetAction::HelloInGame:
         // A plain program says hello only in answer to one; a program of this kind started

@@ -248,6 +248,7 @@ private:
     std::vector<CPkg> m_keptForPeer;  // server: chat lines that did not reach the peer while it was away
     std::deque<NetEvent> m_waiting;   // taken from the session, not handled yet
     std::string m_strNoticeUp;        // the last notice shown
+    CPkg m_pkgHeldHello;              // a plain client's first hello after the greeting, held
 
     // What this side knows of the peer: its kind, its games, what it may not have read.
     PeerGames m_games;

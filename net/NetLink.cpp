@@ -109,7 +109,7 @@ constexpr NetTransition kTable[] = {
     // started again answers the greeting with its hello first.
     {L::ReturnedPlainGreeted, I::Accepted, A::Resume, L::Returned},
     {L::ReturnedPlainGreeted, I::TurnedAway, A::TellTurnedAway, L::ReturnedPlainGreeted},
-    {L::ReturnedPlainGreeted, I::Hello, A::RestartServer, L::Hosting},
+    {L::ReturnedPlainGreeted, I::Hello, A::GreetingAnswered, L::Hosting},
     {L::ReturnedPlainGreeted, I::HandShakeNewGame, A::NoteOurKind, L::ReturnedPlainGreeted},
     {L::ReturnedPlainGreeted, I::GameMark, A::Ignore, L::ReturnedPlainGreeted},
     {L::ReturnedPlainGreeted, I::ColourSame, A::DropReturned, L::PeerAway},
@@ -121,6 +121,24 @@ constexpr NetTransition kTable[] = {
     {L::ReturnedPlainGreeted, I::Close, A::ClosedByPeer, L::Off},
     {L::ReturnedPlainGreeted, I::Lost, A::PeerLost, L::PeerAway},
     {L::ReturnedPlainGreeted, I::Quit, A::TellAndClose, L::Off},
+    // A hello first that repeats the peer's pending one: its client comes back, and its answer
+    // to the greeting follows; a program started again says nothing more.
+    {L::ReturnedPlainHello, I::Accepted, A::Resume, L::Returned},
+    {L::ReturnedPlainHello, I::TurnedAway, A::TellTurnedAway, L::ReturnedPlainHello},
+    {L::ReturnedPlainHello, I::Hello, A::PendingHelloBack, L::Hosting},
+    {L::ReturnedPlainHello, I::HandShakeNewGame, A::NoteOurKind, L::ReturnedPlainHello},
+    {L::ReturnedPlainHello, I::GameMark, A::Ignore, L::ReturnedPlainHello},
+    {L::ReturnedPlainHello, I::ColourSame, A::DropReturned, L::PeerAway},
+    {L::ReturnedPlainHello, I::ColourOther, A::DropReturned, L::PeerAway},
+    {L::ReturnedPlainHello, I::Garbage, A::DropReturned, L::PeerAway},
+    {L::ReturnedPlainHello, I::Move, A::Ignore, L::ReturnedPlainHello},
+    {L::ReturnedPlainHello, I::NewGame, A::Ignore, L::ReturnedPlainHello},
+    {L::ReturnedPlainHello, I::Chat, A::ShowLine, L::ReturnedPlainHello},
+    {L::ReturnedPlainHello, I::Close, A::ClosedByPeer, L::Off},
+    {L::ReturnedPlainHello, I::GreetDue, A::RestartHeld, L::Hosting},
+    {L::ReturnedPlainHello, I::Silence, A::RestartHeld, L::Hosting},
+    {L::ReturnedPlainHello, I::Lost, A::PeerLost, L::PeerAway},
+    {L::ReturnedPlainHello, I::Quit, A::TellAndClose, L::Off},
     // ---- client ----
     {L::Connecting, I::Connected, A::Joined, L::Joining},
     {L::Connecting, I::ConnectFailed, A::AskJoinAgain, L::Connecting},
@@ -190,13 +208,13 @@ bool IsGameLink(NetLink link)
 bool WaitsForPeer(NetLink link)
 {
     return link == L::PeerAway || link == L::Returned || link == L::ReturnedPlain || link == L::ReturnedGreeted ||
-           link == L::ReturnedPlainGreeted;
+           link == L::ReturnedPlainGreeted || link == L::ReturnedPlainHello;
 }
 
 bool OwesHandShake(NetLink link)
 {
     return link == L::Greeted || link == L::Joining || link == L::HelloSent || link == L::Restarting ||
-           link == L::Returned || link == L::ReturnedPlain;
+           link == L::Returned || link == L::ReturnedPlain || link == L::ReturnedPlainHello;
 }
 
 const NetTransition* FindTransition(NetLink from, NetInput input)
@@ -231,6 +249,7 @@ const char* LinkName(NetLink link)
     case L::ReturnedPlain: return "ReturnedPlain";
     case L::ReturnedGreeted: return "ReturnedGreeted";
     case L::ReturnedPlainGreeted: return "ReturnedPlainGreeted";
+    case L::ReturnedPlainHello: return "ReturnedPlainHello";
     case L::Connecting: return "Connecting";
     case L::Joining: return "Joining";
     case L::HelloSent: return "HelloSent";

@@ -35,6 +35,10 @@ enum class NetLink
                       // client started again waits for the hello); its hello is owed
     ReturnedPlainGreeted,  // game with a plain peer: as ReturnedGreeted, but a package other
                            // than a hello is the peer back late, and its hello answers the greeting
+    ReturnedPlainHello,  // game with a plain peer: after the greeting the connection sent first the
+                         // hello that the peer's client keeps as its pending package: a second
+                         // hello (the greeting's answer) shows the peer back, silence a program
+                         // started again
     // client
     Connecting,  // connecting for a new game
     Joining,     // connected; the server's hello is owed (or this side's goes first)
@@ -107,6 +111,10 @@ enum class NetAction
     SettleServer,   // server: the hello is shown, the game is on, the colour answers it
     RestartServer,  // server: the peer was started again: a new game, greeted (a program of
                     // this kind), the colour
+    GreetingAnswered,  // server: a plain peer's hello after the greeting: a program started again
+                       // (as RestartServer), unless it repeats the peer's pending hello (held)
+    PendingHelloBack,  // server: the greeting's answer after the pending hello: the peer is back
+    RestartHeld,    // server: no answer after the held hello: a program started again
     HelloInGame,    // server: a plain peer's answer to this side's hello (another is dropped), or
                     // as RestartServer
     Joined,         // client: two players; the hello is awaited

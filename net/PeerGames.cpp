@@ -27,6 +27,7 @@ void PeerGames::NewConnection()
     m_bFirstOnConnection = true;
     m_bFirstRepeated = false;
     m_nCarriedHellos = 0;
+    m_bHelloOwedAtBreak = !m_hellos.empty();
     // A greeting's answer comes on the connection it was sent on, or never.
     m_hellos.erase(std::remove(m_hellos.begin(), m_hellos.end(), false), m_hellos.end());
 }
@@ -257,6 +258,13 @@ void PeerGames::TakeCarriedHellos()
 }
 
 // ---- Comebacks -------------------------------------------------------------------------------------
+
+bool PeerGames::FirstHelloMayBePending() const
+{
+    if (m_bFirstOnConnection || m_pkgPending.Type() != PKG_HELLO)
+        return false;
+    return m_bFirstRepeated || m_bHelloOwedAtBreak;
+}
 
 ComebackTake PeerGames::ClientBackWith(const CPkg& pkg) const
 {

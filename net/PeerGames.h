@@ -169,6 +169,11 @@ public:
     // ---- Comebacks ---------------------------------------------------------------------------
     // A plain client came back with this package first (NotePackage has seen it).
     ComebackTake ClientBackWith(const CPkg& pkg) const;
+    // The connection's first package was a hello that may be a plain client's pending one
+    // (its answer to a hello of this side's whose send failed): it repeats the one the peer
+    // sent first on its connection before, or a hello of this side's was unanswered when the
+    // connection before broke. Else it is a program started again that answers a greeting.
+    bool FirstHelloMayBePending() const;
     // The peer is back on a new connection (after its first package, when it sent one):
     // what it may not have read goes again. bCameWithNewGame: its first package was a new
     // game that this side has begun.
@@ -211,6 +216,7 @@ private:
     CPkg m_pkgPending;            // a plain client's package first on its last connection
     bool m_bPendingKnown = false;
     bool m_bFirstRepeated = false;  // the current connection's first package repeated it
+    bool m_bHelloOwedAtBreak = false;  // a hello of this side's was unanswered when the connection ended
 };
 
 // a - b as a signed distance modulo 2^32: game numbers wrap around.

@@ -24,7 +24,8 @@ TEST(NetLink, EveryConnectedStateAnswersEveryInputOnceAndNoHandShakeWaitsForever
                                  NetInput::GameMark, NetInput::Chat,            NetInput::Close,
                                  NetInput::Lost,     NetInput::Garbage};
     for (NetLink link : {NetLink::Greeted, NetLink::Hosting, NetLink::Returned, NetLink::ReturnedPlain,
-                         NetLink::ReturnedGreeted, NetLink::ReturnedPlainGreeted, NetLink::Joining,
+                         NetLink::ReturnedGreeted, NetLink::ReturnedPlainGreeted, NetLink::ReturnedPlainHello,
+                         NetLink::Joining,
                          NetLink::HelloSent, NetLink::Restarting, NetLink::Playing}) {
         for (NetInput input : packages)
             EXPECT_NE(FindTransition(link, input), nullptr) << LinkName(link) << " + " << InputName(input);
@@ -44,6 +45,7 @@ TEST(NetLink, EveryConnectedStateAnswersEveryInputOnceAndNoHandShakeWaitsForever
 const NetLink kStates[] = {NetLink::Off,        NetLink::Listening,     NetLink::Greeted,
                            NetLink::Hosting,    NetLink::PeerAway,      NetLink::Returned,
                            NetLink::ReturnedPlain, NetLink::ReturnedGreeted, NetLink::ReturnedPlainGreeted,
+                           NetLink::ReturnedPlainHello,
                            NetLink::Connecting,
                            NetLink::Joining,    NetLink::HelloSent,     NetLink::Rejoining,
                            NetLink::Restarting, NetLink::Playing};
@@ -106,7 +108,8 @@ TEST(NetLink, AConnectionThatCameBackIsThePeerOrCostsOnlyItself)
             continue;
         SCOPED_TRACE(std::string(LinkName(from)) + " + " + InputName(input));
         if (rows[i].to == NetLink::Off) {
-            EXPECT_TRUE((from == NetLink::ReturnedPlain || from == NetLink::ReturnedPlainGreeted) &&
+            EXPECT_TRUE((from == NetLink::ReturnedPlain || from == NetLink::ReturnedPlainGreeted ||
+                         from == NetLink::ReturnedPlainHello) &&
                         input == NetInput::Close);
         } else {
             EXPECT_TRUE(IsGameLink(rows[i].to)) << LinkName(rows[i].to);

@@ -423,6 +423,39 @@ TEST(PeerGames, AGreetingsAnswerIsNoRestartAndBoundsNoGame)
     EXPECT_FALSE(h.TakeHelloAnswer());
 }
 
+TEST(PeerGames, AHelloFirstAfterTheGreetingMayBeTheClientsPendingOne)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::function<void(PeerGames&)> before;  // the connection before, in a plain game
+        bool bMayBePending;
+    };
+    const CPkg hello = TypedPackage(PKG_HELLO);
+    const Case cases[] = {
+        {"nothing owed, the last comeback began with a move: a program started again",
+         [](PeerGames& g) { g.NotePackage(Move(5, 5, 4, 4)); }, false},
+        {"its last comeback began with the same hello",
+         [&](PeerGames& g) { g.NotePackage(hello); }, true},
+        {"this side's hello was unanswered when the connection broke",
+         [](PeerGames& g) {
+             g.NotePackage(CPkg());
+             g.OwnMove(Move(2, 2, 3, 3));
+             g.OwnNewGame(false, true);  // the peer may move: with a hello
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        PeerGames g = PlainGame();
+        c.before(g);
+        g.NewConnection();
+        g.Greeted();
+        g.NotePackage(hello);
+        EXPECT_EQ(g.FirstHelloMayBePending(), c.bMayBePending);
+    }
+}
+
 TEST(PeerGames, HellosToAPlainServerStartedAgainAreAnsweredFirst)
 {
     PeerGames g = PlainGame(true);

@@ -126,6 +126,10 @@ TEST(PlainComebackAsServer, AComebackWhosePackageComesAfterTheGreetingIsNoRestar
                           [&] { return m.ours->m_Net.Link() == NetLink::ReturnedPlainGreeted; }));
     ASSERT_TRUE(m.Until([&] { return m.ours->m_Net.Link() == NetLink::Hosting && m.plain->IsConnected(); }));
     ASSERT_TRUE(m.Settle());
+    // It answered the greeting with its hello; no colour comes, as none is owed, and its
+    // user plays on (the tests' model waits for a colour after every hello until told).
+    EXPECT_TRUE(m.plain->AwaitsColour());
+    m.plain->StopAwaitingColour();
     EXPECT_FALSE(Says(m.ours->m_messages, nettext::kPeerStartedAgain));
     EXPECT_NE(m.ours->m_strNotice, nettext::kPeerStartedAgain);
     EXPECT_EQ(m.ours->Lines(), 2) << "the game was thrown away";

@@ -1121,7 +1121,8 @@ TEST(NetInterleavingPlain, FixedSeeds)
 constexpr FailedSeed kFailedSeeds[] = {
     {1, 60, "the plain server's New Game went into a connection just reset and was lost; it came back while it "
             "was its turn in our client's game: the boards parted and our user was told nothing"},
-    {4, 60, "the boards parted after a break, and our server's user was told nothing"},
+    {4, 60, "the boards parted after a break, and our server's user was told nothing; with the breaks at hard "
+            "moments, a plain client's pending chat line shown again at every comeback"},
     {20, 60, "our client's New Game crossed the plain server's first move: the move, read before the answer to "
              "the new game's hello, was played in the new game; the boards parted although nothing broke"},
     {34, 60, "both sides played the same colour after a break, and our client's user was told nothing"},
@@ -1155,6 +1156,28 @@ constexpr FailedSeed kFailedSeeds[] = {
     {12211, 150, "a plain client came back with its answer to our hello as its pending package: taken for a "
                  "program started again, a new game began on our side only"},
     {12229, 150, "as 12211, the plain client's move refused as coming out of turn"},
+    {207, 60, "our server's New Game on its turn was lost unread in a reset and not sent again; later moves fitted "
+              "both boards and nobody was told"},
+    {682, 60, "as 207, our client's New Game"},
+    {277, 60, "the plain server's New Game while no connection stood: our client's move went again onto its new "
+              "board, its next move fitted ours and the notice went"},
+    {105, 60, "the plain client's New Game lost in a reset: the same, our server's side"},
+    {46, 60, "a plain New Game lost with the connection, the boards parted and the notice was taken down"},
+    {3512, 60, "our server started again behind a plain client's pending move: the next comeback played it again"},
+    {3167, 60, "as 3512"},
+    {24, 60, "a comeback whose first package came after the greeting was taken for a program started again"},
+    {15, 60, "as 24"},
+    {42, 60, "as 24"},
+    {3, 60, "a client from another address turned away at once connected again and again"},
+    {6, 60, "as 3"},
+    {235, 60, "the notice of a client turned away replaced the one saying the boards may differ"},
+    {19, 60, "a plain white move between our client's New Game and the hello behind it was dropped: both waited"},
+    {155, 60, "as 19, our server's New Game"},
+    {114, 60, "a plain client's pending chat line shown again at a later comeback"},
+    {156, 60, "as 114"},
+    {365, 60, "a plain client that kept its hello as its pending package came back late: its pending hello after "
+              "the greeting was taken for a program started again"},
+    {566, 60, "as 365"},
 };
 
 TEST(NetInterleavingPlain, SeedsThatFailedBefore)
