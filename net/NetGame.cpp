@@ -180,8 +180,7 @@ void NetGame::HandleEvent(const NetEvent& event)
     if (event.kind == NetEvent::Kind::Package && !m_bServer)
         m_host.Beep();
     // A plain client's first package on a connection is the one it sends again for ever.
-    if (event.kind == NetEvent::Kind::Package && m_bServer)
-        m_games.NotePackage(event.pkg);
+    m_bRepeatsPending = event.kind == NetEvent::Kind::Package && m_bServer && m_games.NotePackage(event.pkg);
     NetInput input;
     if (InputOf(event, input))
         Feed(input, &event);
@@ -296,6 +295,7 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         // The server keeps its colour.
         StartOver();
         BeginGameCount();
+        m_games.ClientMayBeBehind();
         AnswerColour(pkg);
         m_session.HoldForPeer(event.strFrom);
         break;
@@ -315,7 +315,7 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         RestartWithPeer(pkg, false);
         break;
     case NetAction::PendingHelloBack:
-        m_games.TakeHelloAnswer();  // the greeting's
+        m_games.TakeGreetingAnswer();
         ResendGame();
         break;
     case NetAction::RestartHeld:
@@ -404,6 +404,9 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
     case NetAction::TakeGameMark:
         return OnGameMark(pkg) ? to : NetLink::Off;
     case NetAction::ShowLine:
+        // A plain client's pending line, sent again first on every connection, shows once.
+        if (m_bRepeatsPending)
+            break;
         ShowReceivedLine(pkg);
         if (pkg.Type() == PKG_CHAT)
             m_nQuietComebacks = 0;  // the peer plays: the comeback was worth it

@@ -249,6 +249,7 @@ private:
     std::deque<NetEvent> m_waiting;   // taken from the session, not handled yet
     std::string m_strNoticeUp;        // the last notice shown
     CPkg m_pkgHeldHello;              // a plain client's first hello after the greeting, held
+    bool m_bRepeatsPending = false;   // the package in hand repeats the peer's pending one
 
     // What this side knows of the peer: its kind, its games, what it may not have read.
     PeerGames m_games;

@@ -69,6 +69,7 @@ void NetGame::RestartWithPeer(const CPkg& hello, bool bGreet)
     const bool bPlayed = AnythingPlayed();
     StartOver();
     BeginGameCount();
+    m_games.ClientMayBeBehind();
     if (bGreet)
         Greet();
     AnswerColour(hello);

@@ -62,6 +62,7 @@ void PeerGames::Begin(PeerKind kind)
     m_bNewGameUnread = false;
     m_nCrossings = 0;
     m_doubt = PeerDoubt::None;
+    m_bClientMayBeBehind = false;
 }
 
 // ---- The board ---------------------------------------------------------------------------------
@@ -88,6 +89,7 @@ void PeerGames::PeerMoved()
     m_bSentUnread = false;     // the peer answered what this side sent
     m_bNewGameUnread = false;  // it moved in the game this side began
     m_nCrossings = 0;
+    m_bClientMayBeBehind = false;
 }
 
 // ---- New games ------------------------------------------------------------------------------------
@@ -122,11 +124,14 @@ std::vector<PeerOut> PeerGames::OwnNewGame(bool bPeerOpens, bool bPeerHere)
     m_nCrossings = 0;
     BoardBegins(bPeerOpens);
     if (!bPeerHere) {
-        // It goes with its hello when the peer is back: a plain program would answer a
-        // hello twice.
+        // It goes with its hello when the peer is back (a plain program would answer a hello
+        // twice); until that hello's answer the peer's moves belong to the game replaced,
+        // also those that the connection brings still.
         m_bSentUnread = true;
         m_bNewGameUnread = true;
         m_bNewGameSinceHello = true;
+        if (HellosOwed() == 0)
+            m_hellos.push_back(true);
         return {};
     }
     return NewGameOut(bHello);
@@ -243,6 +248,13 @@ bool PeerGames::TakeHelloAnswer()
             m_bSentUnread = false;
     }
     return true;
+}
+
+void PeerGames::TakeGreetingAnswer()
+{
+    const auto greeting = std::find(m_hellos.begin(), m_hellos.end(), false);
+    if (greeting != m_hellos.end())
+        m_hellos.erase(greeting);
 }
 
 void PeerGames::CarryHellos()

@@ -152,7 +152,12 @@ public:
     Answer CrossedMove(bool bFits, bool bPeerOpens);
     // A move of the peer's that counts does not fit this side's board: true when the boards
     // may have parted (both begin anew: BeginAgain), false when it is refused.
-    bool MisfitBeginsAgain() const { return m_doubt != PeerDoubt::None; }
+    bool MisfitBeginsAgain() const { return m_doubt != PeerDoubt::None || m_bClientMayBeBehind; }
+    // Server: the hand-shake with a plain client is done. A plain client that comes back to
+    // a program started again may send moves of its old game before it reads the
+    // hand-shake: until a move of the peer's has been played, one that does not fit begins
+    // anew instead of being refused.
+    void ClientMayBeBehind() { m_bClientMayBeBehind = m_kind == PeerKind::Plain; }
     // Hellos after a new game that a plain peer has not answered yet.
     int HellosOwed() const;
     // Server: a greeting went out on a connection that came back from the peer's address.
@@ -160,6 +165,9 @@ public:
     // A hello (server) or a colour (client) from a plain peer: true when it answers one of
     // this side's hellos.
     bool TakeHelloAnswer();
+    // Server: a plain client's hello that answers the greeting on this connection (after
+    // its pending hello, which answered nothing here).
+    void TakeGreetingAnswer();
     // Client: the plain server was started again; the hellos it has not answered are answered
     // on this connection before its colour counts (CarryHellos keeps them, TakeCarriedHellos
     // owes them again after the hand-shake's Begin).
@@ -212,6 +220,7 @@ private:
     int m_nCrossings = 0;         // new games begun again for a crossing move, in a row
     bool m_bCrossed = false;      // a crossing move was let be since the last new game
     PeerDoubt m_doubt = PeerDoubt::None;
+    bool m_bClientMayBeBehind = false;  // a plain client's hand-shake, and no move of its played since
     bool m_bFirstOnConnection = false;  // the connection's first package is still to come
     CPkg m_pkgPending;            // a plain client's package first on its last connection
     bool m_bPendingKnown = false;

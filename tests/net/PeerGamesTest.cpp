@@ -317,6 +317,20 @@ TEST(PeerGames, TheBoardsMayDifferUntilANewGameHasBegunOnBoth)
     EXPECT_EQ(h.Doubt(), PeerDoubt::None);
 }
 
+TEST(PeerGames, APlainClientMayPlayItsOldGameUntilItsFirstMoveAfterTheHandShake)
+{
+    PeerGames g = PlainGame();
+    EXPECT_FALSE(g.MisfitBeginsAgain());  // a plain server's misfit is refused
+    g.ClientMayBeBehind();
+    EXPECT_TRUE(g.MisfitBeginsAgain());
+    g.PeerMoved();
+    EXPECT_FALSE(g.MisfitBeginsAgain());
+    PeerGames ours;
+    ours.Begin(PeerKind::Ours);
+    ours.ClientMayBeBehind();
+    EXPECT_FALSE(ours.MisfitBeginsAgain());
+}
+
 TEST(PeerGames, AMoveThatMayOpenTheNewGameBeforeTheAnswerBeginsItAgainTwiceAtMost)
 {
     PeerGames g = PlainGame(true);  // the peer plays white

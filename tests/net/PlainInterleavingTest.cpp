@@ -1178,6 +1178,13 @@ constexpr FailedSeed kFailedSeeds[] = {
     {365, 60, "a plain client that kept its hello as its pending package came back late: its pending hello after "
               "the greeting was taken for a program started again"},
     {566, 60, "as 365"},
+    {2212, 60, "our client's New Game while its connection was shut but not yet noticed went nowhere; the plain "
+               "server's move still in the connection was then taken into the new game and refused"},
+    {2248, 60, "a plain client's pending hello after the greeting: the greeting's answer was taken for the answer "
+               "to our new game, and its new game was dropped for ever"},
+    {5601, 60, "a plain client's pending chat line shown again when it came first to our server listening anew"},
+    {12285, 60, "a plain client came back to our server started again with its pending hello, which began the "
+                "hand-shake, then sent a move of its old game: refused"},
 };
 
 TEST(NetInterleavingPlain, SeedsThatFailedBefore)
