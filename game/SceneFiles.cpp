@@ -174,6 +174,8 @@ bool CScene::OpenGame(const char* pszPath)
         if (lines.GetFault() == CStrList::Fault::TooLarge)
             ShowMessage("The game \"" + strPath + "\" cannot be opened: the file is too large (more than " +
                         std::to_string(CStrList::kMaxFileBytes / (1024 * 1024)) + " MB).");
+        else if (lines.GetFault() == CStrList::Fault::Empty)
+            ShowMessage("The game \"" + strPath + "\" cannot be opened: the file is empty.");
         else
             ShowMessage("The game \"" + strPath + "\" cannot be read.");
         return false;

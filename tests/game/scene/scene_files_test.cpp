@@ -362,6 +362,30 @@ TEST_F(SceneFiles, FileWithoutBoardKeepsTheBoardAndTakesTheSettings)
     EXPECT_EQ(s.CaptureBoard(), board);
 }
 
+// Files that hold nothing to read are told apart: an empty file is named empty.
+TEST_F(SceneFiles, EmptyAndMissingFilesAreToldApart)
+{
+    CScene& s = m_rig.Make();
+    ASSERT_TRUE(PlayAnyMove(s));
+    const std::string empty = m_dir.Write("empty.chr", "");
+    ASSERT_EQ(fs::file_size(empty), 0u);
+    const struct
+    {
+        std::string path;
+        std::string why;
+    } cases[] = {
+        {empty, "cannot be opened: the file is empty."},
+        {m_dir.Path("missing.chr"), "cannot be read."},
+    };
+    for (const auto& c : cases) {
+        const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);
+        EXPECT_FALSE(s.OpenGame(c.path.c_str()));
+        ASSERT_FALSE(m_rig.m_ui.m_messages.empty());
+        EXPECT_EQ(m_rig.m_ui.m_messages.back(), "The game \"" + c.path + "\" " + c.why);
+        EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << c.path;
+    }
+}
+
 TEST_F(SceneFiles, RefusedFilesChangeNothing)
 {
     CScene& s = m_rig.Make();
