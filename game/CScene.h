@@ -162,7 +162,8 @@ public:
     // Adds the section "Settings" with the 27 keys bound to this scene's members.
     void BindSettings(CFileStorage* pStore);
     // Opens a saved game: the file is read and checked first; a file that cannot be read
-    // or holds no acceptable game is refused with a message and changes nothing.
+    // or holds no acceptable game (a section "Board" without its "Figures" value among them)
+    // is refused with a message and changes nothing.
     bool OpenGame(const char* pszPath);
     // Saves the game and the settings. Refused while the computer thinks; a file that
     // cannot be written is reported and changes neither the title nor m_strGameFile.

@@ -180,7 +180,8 @@ bool CScene::OpenGame(const char* pszPath)
             ShowMessage("The game \"" + strPath + "\" cannot be read.");
         return false;
     }
-    if (!HasSection(lines, "Settings") && !HasSection(lines, "Board")) {
+    const bool bHasBoard = HasSection(lines, "Board");
+    if (!HasSection(lines, "Settings") && !bHasBoard) {
         ShowMessage("The file \"" + strPath + "\" holds no saved game.");
         return false;
     }
@@ -199,6 +200,11 @@ bool CScene::OpenGame(const char* pszPath)
         const CIniRefusal& refusal = m_GameFile.GetRefusals().front();
         strWhy = "the value of \"" + refusal.key + "\" " + refusal.why;
     }
+    // A section "Board" stands for a game: without its value (cut off after the section's
+    // head or inside the key, or the line deleted) the file holds no game to open, and
+    // the board in place must not pass for the file's.
+    if (strWhy.empty() && bHasBoard && !m_GameBoard.m_bRead)
+        strWhy = "its section \"Board\" holds no value of \"Figures\"";
     if (strWhy.empty())
         strWhy = CheckSceneSettings(m_GameSettings);
     if (strWhy.empty() && m_GameBoard.m_bRead) {
