@@ -71,7 +71,7 @@ void CommitRecords(const std::vector<FiguresRecord>& from, CArr<FigureRecord>& t
 
 void FiguresItem::ReadValue(char* text)
 {
-    m_strDamage = ReadFiguresValue(text, text ? std::strlen(text) : 0, m_Image);
+    m_strDamage = ReadFiguresValue(text, text ? std::strlen(text) : 0, m_Image, &m_bCut);
     m_bRead = true;
 }
 
@@ -189,6 +189,7 @@ bool CScene::OpenGame(const char* pszPath)
     m_GameBoard.m_Image = FiguresImage();
     m_GameBoard.m_bRead = false;
     m_GameBoard.m_strDamage.clear();
+    m_GameBoard.m_bCut = false;
     BindGameFile(true);
     m_nGameStepShown = -1;
     m_GameFile.SetFileName(pszPath);
@@ -224,6 +225,8 @@ bool CScene::OpenGame(const char* pszPath)
     // the new player mode, colours and side to move, and settles the step shown, whether
     // the game is over and whether it runs).
     CopySceneSettings(m_GameSettings, *this);
+    const size_t nStepsKept = m_GameBoard.m_Image.history.size();
+    const bool bCut = m_GameBoard.m_bCut;
     if (m_GameBoard.m_bRead) {
         CommitBoard(m_GameBoard.m_Image, m_nGameStepShown);
     } else {
@@ -247,6 +250,10 @@ bool CScene::OpenGame(const char* pszPath)
         StopMusic();
     ResetClocks();
     SetBackgroundImage(m_strBackground.c_str());
+    if (bCut)
+        ShowMessage("The history of the game \"" + strPath + "\" was cut after " + std::to_string(nStepsKept) +
+                    (nStepsKept == 1 ? " step" : " steps") +
+                    " and its move list is lost; the position is whole.");
     return true;
 }
 

@@ -263,8 +263,11 @@ TEST_F(SceneFiles, PlayerOnBlackBeforeStartGameOpensWaitingForStartGame)
     EXPECT_NE(text.find(" 0 0 0 0 \n"), std::string::npos);  // captured 0 0, history 0, moves 0
     EXPECT_EQ(text.find(" -1 -1 -1 -1 "), std::string::npos);
 
-    SceneRig other(m_dir.Dir());
+    // Opened over a game in place with steps of its own.
+    ScratchDir otherDir;
+    SceneRig other(otherDir.Dir());
     CScene& b = other.Make();
+    ASSERT_TRUE(PlayAnyMove(b));
     ASSERT_TRUE(b.OpenGame(path.c_str()));
     EXPECT_EQ(b.m_Board.m_arrHistory.GetCount(), 0);
     EXPECT_EQ(b.m_Board.m_nHistoryPos, -1);
