@@ -130,15 +130,25 @@ void CBoard::SettleLoadedGame(int nStepShown)
     const int nHuman = m_pScene->m_nPlayerColor;
     const int nFileColor = m_pScene->m_nCurrentMove;
     // Against the computer with the human on black, white always opens: a game with no
-    // line yet waits for Start Game, as it did before it was saved (with no step stored).
-    auto waitsForOpening = [&] { return m_pScene->IsOnePlayer() && nHuman == 1 && m_nMoveCount == 0; };
+    // line and no step yet waits for Start Game, as it did before it was saved.
+    const bool bWaitsForOpening =
+        m_pScene->IsOnePlayer() && nHuman == 1 && nLines == 0 && m_arrHistory.GetCount() == 0;
 
-    if (m_arrHistory.GetCount() == 0) {
+    // The position is always a step the game can come back to: one that no step holds (an
+    // empty history, or one cut off before the position) becomes the last step. Its last
+    // move is not known, and it adds no line.
+    bool bAnyStepShows = false;
+    for (int i = 0; i < m_arrHistory.GetCount() && !bAnyStepShows; ++i)
+        bAnyStepShows = ShowsStep(*m_arrHistory.GetAt(i));
+    bool bPositionAdded = false;
+    if (!bAnyStepShows) {
         for (int& n : m_nLastMove)
             n = -1;
-        m_nHistoryPos = -1;
-        if (!waitsForOpening())
+        const int nBefore = m_arrHistory.GetCount();
+        m_nHistoryPos = nBefore - 1;
+        if (!bWaitsForOpening)
             PushHistory();
+        bPositionAdded = nBefore > 0 && m_arrHistory.GetCount() > nBefore;
     }
     const int nSteps = m_arrHistory.GetCount();
 
@@ -153,7 +163,8 @@ void CBoard::SettleLoadedGame(int nStepShown)
         HistorySnapshot* pStep = m_arrHistory.GetAt(i);
         pStep->m_nMoveCount = nCount;
         const int nMover = MoverColour(*pStep);
-        nCount -= (bTwoPlayers || nMover == nHuman) ? 1 : 2;
+        if (!(bPositionAdded && i == nSteps - 1))
+            nCount -= (bTwoPlayers || nMover == nHuman) ? 1 : 2;
         if (nCount < 0)
             nCount = 0;
 
@@ -175,7 +186,7 @@ void CBoard::SettleLoadedGame(int nStepShown)
     // position (a position that stands in a later step, too, is named). Else the last one
     // that holds the position with the file's side to move (a game saved after Undo shows
     // an earlier one); else the last one that holds the position, which then takes the
-    // file's side to move; a position that is no step leaves the last.
+    // file's side to move (the position added above is the last step).
     int nShown = -1;
     if (nStepShown >= 0 && nStepShown < nSteps && ShowsStep(*m_arrHistory.GetAt(nStepShown)))
         nShown = nStepShown;
@@ -224,7 +235,7 @@ void CBoard::SettleLoadedGame(int nStepShown)
                 bRunning = 0;
         }
     }
-    if (!m_bGameOver && !m_bGameOverParked && waitsForOpening())
+    if (!m_bGameOver && !m_bGameOverParked && bWaitsForOpening)
         bRunning = 0;
     m_pScene->m_bGameRunning = bRunning;
 }

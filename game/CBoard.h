@@ -139,8 +139,9 @@ public:
     // have been put in place, and the owner holds the file's mode, colours and side to
     // move: the step shown (the one that holds the position and side to move), the lines
     // and side to move of every step, the line count and last move shown, the game-over
-    // mark of a finished game, and whether the game runs. An empty history gets the
-    // position as its first step, except in a game that waits for the computer to open.
+    // mark of a finished game, and whether the game runs. A position that no step holds
+    // (an empty history, or one cut off before the position) becomes the last step, except
+    // in a game that waits for the computer to open.
     // nStepShown, when it is a step that holds the position, is the step shown; otherwise
     // the last step that holds the position (with the side to move) is.
     void SettleLoadedGame(int nStepShown = -1);

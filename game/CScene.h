@@ -48,6 +48,7 @@ public:
     FiguresImage m_Image;
     bool m_bRead = false;     // the file held the key
     std::string m_strDamage;  // why the value cannot be read; empty when it can
+    bool m_bCut = false;      // the value was cut off before its move list
 };
 
 class CScene : public BoardHost
@@ -162,7 +163,9 @@ public:
     // Adds the section "Settings" with the 27 keys bound to this scene's members.
     void BindSettings(CFileStorage* pStore);
     // Opens a saved game: the file is read and checked first; a file that cannot be read
-    // or holds no acceptable game is refused with a message and changes nothing.
+    // or holds no acceptable game (a section "Board" without its "Figures" value among them)
+    // is refused with a message and changes nothing. A game whose value was cut off in its
+    // history opens with the whole steps and the position, and the user is told.
     bool OpenGame(const char* pszPath);
     // Saves the game and the settings. Refused while the computer thinks; a file that
     // cannot be written is reported and changes neither the title nor m_strGameFile.

@@ -270,8 +270,9 @@ std::string StepsBeforeTheMoveList(Reader& in, int32_t steps)
            " steps that follow";
 }
 
-// The whole value into image; the empty text, or why it cannot be read.
-std::string ReadValue(Reader& in, FiguresImage& image)
+// The whole value into image; the empty text, or why it cannot be read. cut tells whether
+// the value ended before its move list.
+std::string ReadValue(Reader& in, FiguresImage& image, bool& cut)
 {
     if (in.Empty())
         return "the value is empty";
@@ -317,17 +318,21 @@ std::string ReadValue(Reader& in, FiguresImage& image)
         if (got == Got::End) {
             if (image.history.empty())
                 return "the value ends before its first history step is whole";
+            cut = true;
             return {};
         }
         image.history.push_back(std::move(step));
     }
     const std::size_t movesAt = in.Pos();
-    if (ReadMoveList(in, image.moves) == Got::Refused) {
+    const Got moves = ReadMoveList(in, image.moves);
+    if (moves == Got::Refused) {
         const std::string why = in.Why();
         in.Seek(movesAt);
         const std::string smaller = StepsBeforeTheMoveList(in, steps);
         return smaller.empty() ? why : smaller;
     }
+    // A value that states no step has no history to lose.
+    cut = moves == Got::End && steps > 0;
     return {};
 }
 
@@ -395,15 +400,21 @@ std::string WriteFiguresValue(const FiguresImage& image)
     return out;
 }
 
-std::string ReadFiguresValue(const char* text, std::size_t length, FiguresImage& image)
+std::string ReadFiguresValue(const char* text, std::size_t length, FiguresImage& image, bool* pCut)
 {
     image = FiguresImage();
-    if (!text)
-        return "the value is empty";
-    Reader in(text, length);
-    std::string why = ReadValue(in, image);
-    if (!why.empty())
+    bool cut = false;
+    std::string why = text ? std::string() : "the value is empty";
+    if (text) {
+        Reader in(text, length);
+        why = ReadValue(in, image, cut);
+    }
+    if (!why.empty()) {
         image = FiguresImage();
+        cut = false;
+    }
+    if (pCut)
+        *pCut = cut;
     return why;
 }
 

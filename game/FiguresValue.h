@@ -12,9 +12,10 @@
 // before a line is read. So a damaged value is refused, whatever its counts say, at a cost
 // bounded by its length, and nothing of it reaches the game unless it is read whole. It never
 // passes the end of the text.
-// One leniency is kept for values cut off inside their history: the history holds the whole
-// steps the text gives (the step that is cut is dropped; a value cut before its first step is
-// whole is refused) and the move list is empty. A move list is read only whole.
+// One leniency is kept for values cut off inside their history or before their move list: the
+// history holds the whole steps the text gives (the step that is cut is dropped; a value cut
+// before its first step is whole is refused) and the move list is empty, and the reader says
+// that the value was cut. A move list is read only whole.
 // CheckFiguresImage then says whether the numbers make a board.
 #pragma once
 
@@ -81,8 +82,10 @@ std::string WriteFiguresValue(const FiguresImage& image);
 // 12, other counts from 0, every other number within 32 bits); a value that ends before
 // its first history step is whole; a history count larger or smaller than the steps that
 // follow, a move-list count larger than the lines that follow; a value that ends inside a
-// move-list line; anything left over after the last line.
-std::string ReadFiguresValue(const char* text, std::size_t length, FiguresImage& image);
+// move-list line; anything left over after the last line. *pCut, when asked for, tells
+// whether a value that can be read ended before its move list (so its history may hold
+// fewer steps than were saved, and its move list is lost).
+std::string ReadFiguresValue(const char* text, std::size_t length, FiguresImage& image, bool* pCut = nullptr);
 // The same for a NUL-terminated value that is known to be sound: the image, or an empty
 // one when the value cannot be read.
 FiguresImage ReadFiguresValue(const char* text);

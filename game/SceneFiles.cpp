@@ -71,7 +71,7 @@ void CommitRecords(const std::vector<FiguresRecord>& from, CArr<FigureRecord>& t
 
 void FiguresItem::ReadValue(char* text)
 {
-    m_strDamage = ReadFiguresValue(text, text ? std::strlen(text) : 0, m_Image);
+    m_strDamage = ReadFiguresValue(text, text ? std::strlen(text) : 0, m_Image, &m_bCut);
     m_bRead = true;
 }
 
@@ -174,11 +174,14 @@ bool CScene::OpenGame(const char* pszPath)
         if (lines.GetFault() == CStrList::Fault::TooLarge)
             ShowMessage("The game \"" + strPath + "\" cannot be opened: the file is too large (more than " +
                         std::to_string(CStrList::kMaxFileBytes / (1024 * 1024)) + " MB).");
+        else if (lines.GetFault() == CStrList::Fault::Empty)
+            ShowMessage("The game \"" + strPath + "\" cannot be opened: the file is empty.");
         else
             ShowMessage("The game \"" + strPath + "\" cannot be read.");
         return false;
     }
-    if (!HasSection(lines, "Settings") && !HasSection(lines, "Board")) {
+    const bool bHasBoard = HasSection(lines, "Board");
+    if (!HasSection(lines, "Settings") && !bHasBoard) {
         ShowMessage("The file \"" + strPath + "\" holds no saved game.");
         return false;
     }
@@ -186,6 +189,7 @@ bool CScene::OpenGame(const char* pszPath)
     m_GameBoard.m_Image = FiguresImage();
     m_GameBoard.m_bRead = false;
     m_GameBoard.m_strDamage.clear();
+    m_GameBoard.m_bCut = false;
     BindGameFile(true);
     m_nGameStepShown = -1;
     m_GameFile.SetFileName(pszPath);
@@ -197,6 +201,11 @@ bool CScene::OpenGame(const char* pszPath)
         const CIniRefusal& refusal = m_GameFile.GetRefusals().front();
         strWhy = "the value of \"" + refusal.key + "\" " + refusal.why;
     }
+    // A section "Board" stands for a game: without its value (cut off after the section's
+    // head or inside the key, or the line deleted) the file holds no game to open, and
+    // the board in place must not pass for the file's.
+    if (strWhy.empty() && bHasBoard && !m_GameBoard.m_bRead)
+        strWhy = "its section \"Board\" holds no value of \"Figures\"";
     if (strWhy.empty())
         strWhy = CheckSceneSettings(m_GameSettings);
     if (strWhy.empty() && m_GameBoard.m_bRead) {
@@ -216,6 +225,8 @@ bool CScene::OpenGame(const char* pszPath)
     // the new player mode, colours and side to move, and settles the step shown, whether
     // the game is over and whether it runs).
     CopySceneSettings(m_GameSettings, *this);
+    const size_t nStepsKept = m_GameBoard.m_Image.history.size();
+    const bool bCut = m_GameBoard.m_bCut;
     if (m_GameBoard.m_bRead) {
         CommitBoard(m_GameBoard.m_Image, m_nGameStepShown);
     } else {
@@ -239,6 +250,10 @@ bool CScene::OpenGame(const char* pszPath)
         StopMusic();
     ResetClocks();
     SetBackgroundImage(m_strBackground.c_str());
+    if (bCut)
+        ShowMessage("The history of the game \"" + strPath + "\" was cut after " + std::to_string(nStepsKept) +
+                    (nStepsKept == 1 ? " step" : " steps") +
+                    " and its move list is lost; the position is whole.");
     return true;
 }
 

@@ -50,14 +50,12 @@ int CSky::Select(int nSky)
     if (entries.empty()) {
         m_pScene->SetSkyNumber(-1);
         dir = environment / "..";  // the parent holds no face pictures
-    } else if (nSky >= static_cast<int>(entries.size())) {
+    } else if (nSky < 0 || nSky >= static_cast<int>(entries.size())) {
+        // A number that names no sky (beyond the last, or negative) takes the last one.
         m_pScene->SetSkyNumber(static_cast<int>(entries.size()) - 1);
         dir = entries.back().path;
-    } else if (nSky >= 0) {
-        dir = entries[static_cast<size_t>(nSky)].path;
     } else {
-        // Negative numbers name the folder itself or its parent, never another sky.
-        dir = environment / (nSky == -1 ? ".." : ".");
+        dir = entries[static_cast<size_t>(nSky)].path;
     }
     SetDir(dir.string().c_str());
     LoadTextures();

@@ -23,11 +23,11 @@ public:
     bool Init(SkyHost* pScene);
 
     // Chooses sky folder nSky among the entries of "Environment" (sorted by name) and
-    // loads its pictures. Beyond the last entry the last one is taken and the owner's
-    // sky number set to it; an empty folder sets -1 and loads no pictures. Returns 1
-    // when the folder could be listed; 0 when it could not: a folder that exists but
-    // can't be read shows "No Subdirectories!" and changes nothing, a missing folder
-    // leaves every face without picture, silently.
+    // loads its pictures. Beyond the last entry, or below the first (a negative number),
+    // the last one is taken and the owner's sky number set to it; an empty folder sets -1
+    // and loads no pictures. Returns 1 when the folder could be listed; 0 when it could
+    // not: a folder that exists but can't be read shows "No Subdirectories!" and changes
+    // nothing, a missing folder leaves every face without picture, silently.
     int Select(int nSky);
     // Loads the six faces' pictures from the current sky folder; a face whose picture
     // fails stays without texture and is drawn black. Returns true.

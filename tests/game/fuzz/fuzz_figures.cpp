@@ -1,8 +1,9 @@
 // Fuzz target: the "Figures" value of a saved game, as the text store hands it over
 // (one line, trailing blanks and TABs cut). Reading must stay within the text, whatever
 // it holds, and never build more than the text gives; a refused value leaves the image
-// empty and says why; the checks must not fail on anything read; and what was read must
-// read back the same, and be accepted again, after it is written.
+// empty and says why; a value read as cut keeps a whole step and no move list; the checks
+// must not fail on anything read; and what was read must read back the same, whole and
+// accepted again, after it is written.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,12 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text.pop_back();
 
     FiguresImage image;
-    const std::string why = ReadFiguresValue(text.c_str(), text.size(), image);
+    bool cut = false;
+    const std::string why = ReadFiguresValue(text.c_str(), text.size(), image, &cut);
     if (!why.empty()) {
-        if (!(image == FiguresImage()))
+        if (!(image == FiguresImage()) || cut)
             std::abort();
         return 0;
     }
+    if (cut && (image.history.empty() || !image.moves.empty()))
+        std::abort();
     // Every record, step and line the image holds stands on at least two bytes of the text.
     size_t records = image.figures.size() + image.deletedBlack.size() + image.deletedWhite.size() +
                      image.history.size() + image.moves.size();
@@ -47,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         while (!written.empty() && (written.back() == '\n' || written.back() == ' ' || written.back() == '\t'))
             written.pop_back();
         FiguresImage again;
-        if (!ReadFiguresValue(written.c_str(), written.size(), again).empty() || !(again == image))
+        bool againCut = true;
+        if (!ReadFiguresValue(written.c_str(), written.size(), again, &againCut).empty() || !(again == image) ||
+            againCut)
             std::abort();
     }
     return 0;

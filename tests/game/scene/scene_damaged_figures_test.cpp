@@ -1,8 +1,9 @@
 // Saved games whose "Figures" value was damaged after the program wrote it: refused with a
 // message that names the file and the key while the game in place stays as it was, or,
 // where the damage leaves a value the program can stand by (cut off in its history), opened
-// with what it holds. A seeded random damage test stands beside the named cases: its seeds
-// are printed, KC_SEEDS=N runs seeds 1 to N instead of the fixed few.
+// with what it holds, the position shown as the history's last step and the user told of
+// the cut. A seeded random damage test stands beside the named cases: its seeds are printed,
+// KC_SEEDS=N runs seeds 1 to N instead of the fixed few.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,6 +179,67 @@ std::string Damage(const std::string& value, const FiguresImage& image, std::mt1
     return v;
 }
 
+// The position of a board as a history step holds it: captured figures without squares,
+// and no last move.
+FiguresStep PositionOf(const FiguresImage& image)
+{
+    FiguresStep step;
+    for (int32_t& n : step.lastMove)
+        n = -1;
+    step.figures = image.figures;
+    for (auto [from, to] : {std::pair{&image.deletedWhite, &step.deletedWhite},
+                            std::pair{&image.deletedBlack, &step.deletedBlack}})
+        for (const FiguresRecord& r : *from)
+            to->push_back({r.type, r.color, 0, 0});
+    return step;
+}
+
+// Whether a step holds the board's position, whatever its last move; its captured figures
+// count by type and colour alone, as a step keeps no capture squares.
+bool HoldsPosition(FiguresStep step, const FiguresImage& image)
+{
+    for (int32_t& n : step.lastMove)
+        n = -1;
+    for (std::vector<FiguresRecord>* captured : {&step.deletedWhite, &step.deletedBlack})
+        for (FiguresRecord& r : *captured)
+            r.x = r.y = 0;
+    return step == PositionOf(image);
+}
+
+// The board as the file gave it: without the step that opening adds for a position that no
+// step of the file holds.
+FiguresImage WithoutAddedPosition(FiguresImage image)
+{
+    const size_t n = image.history.size();
+    if (n > 1 && image.history.back() == PositionOf(image) &&
+        std::none_of(image.history.begin(), image.history.end() - 1,
+                     [&](const FiguresStep& step) { return HoldsPosition(step, image); }))
+        image.history.pop_back();
+    return image;
+}
+
+// What the user is told of a game opened from a cut history.
+std::string CutNote(const std::string& path, size_t nSteps)
+{
+    return "The history of the game \"" + path + "\" was cut after " + std::to_string(nSteps) +
+           (nSteps == 1 ? " step" : " steps") + " and its move list is lost; the position is whole.";
+}
+
+// The offset in a value of the first word of history step k (k = the number of steps: the
+// move-list count), from the structure of the image the value was written from.
+size_t StepAt(const std::string& value, const FiguresImage& image, size_t k)
+{
+    size_t word = 3 + 4 * (image.figures.size() + image.deletedBlack.size() + image.deletedWhite.size()) + 1;
+    for (size_t i = 0; i < k; ++i) {
+        const FiguresStep& step = image.history[i];
+        word += 4 + 3 + 4 * (step.figures.size() + step.deletedWhite.size() + step.deletedBlack.size());
+    }
+    size_t at = 0;
+    for (size_t i = 0; i < word; ++i)
+        at = value.find(' ', at) + 1;
+    return at;
+}
+
 // Whether a board opened from a cut of saved's value holds what the cut kept: the whole
 // position, the first whole steps (one at least), and the whole move list with every step
 // or none.
@@ -191,12 +253,13 @@ bool IsCutOf(const FiguresImage& l, const FiguresImage& saved)
     return l.moves.empty() || (n == saved.history.size() && l.moves == saved.moves);
 }
 
-// A saved game and the board it holds.
+// A saved game, the board it holds and the step it showed.
 struct SavedGame
 {
     std::string name;
     std::string file;
     FiguresImage board;
+    int nShown;
 };
 
 class DamagedFigures : public ::testing::Test
@@ -235,20 +298,23 @@ protected:
         return s;
     }
 
-    // A game of the given mode with plies moves played, saved after undos Undos.
-    static SavedGame PlayedGame(const char* name, int nMode, int nPlies, int nUndos)
+    // A game of the given mode (and the player's colour) with plies moves played, saved
+    // after undos Undos; a player on black lets the computer open first.
+    static SavedGame PlayedGame(const char* name, int nMode, int nPlies, int nUndos, int nColor = 0)
     {
         ScratchDir dir;
-        dir.Write("KreloCheckers.INI", "\n[Settings]\nPlayer Mode=" + std::to_string(nMode) + "\n");
+        dir.Write("KreloCheckers.INI", "\n[Settings]\nPlayer Mode=" + std::to_string(nMode) +
+                                           "\nPlayer Color=" + std::to_string(nColor) + "\n");
         SceneRig rig(dir.Dir());
         CScene& s = rig.Make();
+        s.StartGame();
         while (s.m_MoveTable.GetCount() < nPlies && !s.m_Board.m_bGameOver && PlayAnyMove(s)) {
         }
         for (int i = 0; i < nUndos; ++i)
             s.Undo();
         const std::string path = dir.Path("game.chr");
         EXPECT_TRUE(s.SaveGame(path.c_str()));
-        return {name, ReadWholeFile(path), s.CaptureBoard()};
+        return {name, ReadWholeFile(path), s.CaptureBoard(), s.m_Board.m_nHistoryPos};
     }
 
     static void SetClocks(CScene& s)
@@ -381,9 +447,10 @@ TEST_F(DamagedFigures, AValueCutOffInItsHistoryOpensWithItsWholeSteps)
     ASSERT_TRUE(s.OpenGame(m_dir.Write("cut.chr", WithValue(file, cut, "")).c_str()));
     FiguresImage expected = m_saved;
     expected.history.resize(4);
+    expected.history.push_back(PositionOf(m_saved));  // the position, which no kept step holds
     expected.moves.clear();
     EXPECT_EQ(s.CaptureBoard(), expected);
-    EXPECT_EQ(s.m_Board.m_nHistoryPos, 3);
+    EXPECT_EQ(s.m_Board.m_nHistoryPos, 4);
     EXPECT_EQ(s.m_Board.m_nMoveCount, 0);
     EXPECT_EQ(m_rig.m_ui.m_titles.back(), "Krelo Checkers - " + m_dir.Path("cut.chr"));
     EXPECT_TRUE(PlayAnyMove(s));
@@ -402,17 +469,111 @@ TEST_F(DamagedFigures, AValueCutOffInItsHistoryOpensWithItsWholeSteps)
     EXPECT_EQ(s.CaptureBoard(), newGame);
 }
 
+// A game opened from a history cut off anywhere after its first step keeps the position it
+// shows within reach: the history is the whole steps the file gave and then the position
+// (none is added where a kept step holds it, as in a game saved after Undo), a move and
+// Undo, or Undo and Redo, come back to it, and a save reopens the same. The user is told
+// once, naming the file, after how many steps the history was cut.
+TEST_F(DamagedFigures, ACutHistoryEndsWithThePositionShown)
+{
+    const std::string sixMoves = SixMoveGame();
+    const std::vector<SavedGame> games = {
+        {"six moves between two players", sixMoves, m_saved, 6},
+        PlayedGame("against the computer, eight plies", 0, 8, 0),
+        PlayedGame("against the computer on black, nine plies", 0, 9, 0, 1),
+        PlayedGame("two players, seven moves, saved after two Undos", 1, 7, 2),
+    };
+    CScene& s = GameInPlaceScene();
+    for (const SavedGame& game : games) {
+        const std::string value = ValueOf(game.file);
+        const size_t nSaved = game.board.history.size();
+        ASSERT_GE(nSaved, 5u) << game.name;
+        // Cut inside a step, after its last move and figure count, keeping k whole steps;
+        // with k the number of steps, cut before the move-list count.
+        for (const size_t k : {size_t{1}, size_t{3}, nSaved - 1, nSaved}) {
+            size_t at = StepAt(value, game.board, k);
+            for (int word = 0; word < 5 && k < nSaved; ++word)
+                at = value.find(' ', at) + 1;
+            const std::string cut = value.substr(0, at);
+            const std::string trace = game.name + ", " + std::to_string(k) + " steps kept";
+            const std::string path = m_dir.Write("cut.chr", WithValue(game.file, cut));
+            const size_t nMessages = m_rig.m_ui.m_messages.size();
+            ASSERT_TRUE(s.OpenGame(path.c_str())) << trace << ": " << m_rig.m_ui.m_messages.back();
+            ASSERT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1) << trace;
+            EXPECT_EQ(m_rig.m_ui.m_messages.back(), CutNote(path, k)) << trace;
+
+            const FiguresImage opened = s.CaptureBoard();
+            const FiguresStep position = PositionOf(game.board);
+            FiguresImage expected = game.board;
+            expected.history.resize(k);
+            expected.moves.clear();
+            const bool bKept = static_cast<size_t>(game.nShown) < k;  // a kept step holds the position
+            if (!bKept)
+                expected.history.push_back(position);
+            EXPECT_EQ(opened, expected) << trace;
+            EXPECT_EQ(s.m_Board.m_nHistoryPos, bKept ? game.nShown : static_cast<int>(k)) << trace;
+            EXPECT_EQ(s.m_bGameRunning, 1) << trace;
+            const int nShown = s.m_Board.m_nHistoryPos;
+            const int nToMove = s.m_nCurrentMove;
+
+            // Undo and Redo come back to the position and its side to move.
+            s.Undo();
+            EXPECT_EQ(s.m_Board.m_nHistoryPos, nShown - 1) << trace;
+            s.Redo();
+            EXPECT_EQ(PositionOf(s.CaptureBoard()), position) << trace;
+            EXPECT_EQ(s.m_Board.m_nHistoryPos, nShown) << trace;
+            EXPECT_EQ(s.m_nCurrentMove, nToMove) << trace;
+
+            // Saved and opened again: the same game, and nothing more to tell.
+            const std::string again = m_dir.Path("again.chr");
+            const FiguresImage shown = s.CaptureBoard();
+            ASSERT_TRUE(s.SaveGame(again.c_str())) << trace;
+            ASSERT_TRUE(s.OpenGame(again.c_str())) << trace;
+            EXPECT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1) << trace;
+            EXPECT_EQ(s.CaptureBoard(), shown) << trace;
+            EXPECT_EQ(s.m_Board.m_nHistoryPos, nShown) << trace;
+            EXPECT_EQ(s.m_nCurrentMove, nToMove) << trace;
+
+            // A move from the position, then Undo: the position again.
+            ASSERT_TRUE(PlayAnyMove(s)) << trace;
+            EXPECT_NE(PositionOf(s.CaptureBoard()), position) << trace;
+            s.Undo();
+            EXPECT_EQ(PositionOf(s.CaptureBoard()), position) << trace;
+            EXPECT_EQ(s.m_Board.m_nHistoryPos, nShown) << trace;
+            EXPECT_EQ(s.m_nCurrentMove, nToMove) << trace;
+        }
+    }
+}
+
+// A step's captured figure whose square is not 0 (a step keeps none, so nothing reads it)
+// still holds the position: the game opens as the value stands, with no step added.
+TEST_F(DamagedFigures, AStepsCapturedFigureWithASquareStillHoldsThePosition)
+{
+    const std::string file = SixMoveGame();
+    CScene& s = GameInPlaceScene();
+    FiguresImage damaged = m_saved;
+    ASSERT_FALSE(damaged.history.back().deletedWhite.empty());
+    damaged.history.back().deletedWhite[0].x = 9;
+    const size_t nMessages = m_rig.m_ui.m_messages.size();
+    ASSERT_TRUE(s.OpenGame(m_dir.Write("squares.chr", WithValue(file, Trimmed(WriteFiguresValue(damaged)))).c_str()));
+    EXPECT_EQ(m_rig.m_ui.m_messages.size(), nMessages);
+    EXPECT_EQ(s.CaptureBoard(), damaged);
+    EXPECT_EQ(s.m_Board.m_nHistoryPos, 6);
+}
+
 // Random damage to values the program wrote (a word made junk, a count changed, a word
 // deleted or put in, a byte changed, a cut at any byte or after any word with no line end
 // left, the final line feed removed, a blank put in): each is refused with the message and
 // the game in place kept, or opens with just what was saved, with just what the damaged
 // value says where it is still a sound value, or, where it is a cut of the value, with the
-// whole steps the cut kept.
+// whole steps the cut kept. An opened game's history ends with the position shown (a game
+// saved after Undo may go forward from it), and a game that lost its move list to a cut
+// tells so once.
 TEST_F(DamagedFigures, RandomDamageIsRefusedOrOpensWithWhatTheValueHolds)
 {
     const std::string sixMoves = SixMoveGame();
     const std::vector<SavedGame> games = {
-        {"six moves between two players", sixMoves, m_saved},
+        {"six moves between two players", sixMoves, m_saved, 6},
         PlayedGame("against the computer, twelve plies", 0, 12, 0),
         PlayedGame("two players, nine moves, saved after two Undos", 1, 9, 2),
     };
@@ -440,12 +601,26 @@ TEST_F(DamagedFigures, RandomDamageIsRefusedOrOpensWithWhatTheValueHolds)
                 continue;
             }
             ++nOpened;
-            EXPECT_EQ(m_rig.m_ui.m_messages.size(), nMessages) << trace;
             const FiguresImage opened = s.CaptureBoard();
+            const FiguresImage kept = WithoutAddedPosition(opened);
             const bool bSaved = opened == game.board;
-            const bool bAsItStands = Trimmed(WriteFiguresValue(opened)) == Trimmed(damaged);
-            const bool bCut = value.rfind(Trimmed(damaged), 0) == 0 && IsCutOf(opened, game.board);
+            const bool bAsItStands = Trimmed(WriteFiguresValue(kept)) == Trimmed(damaged);
+            const bool bCut = value.rfind(Trimmed(damaged), 0) == 0 && IsCutOf(kept, game.board);
             EXPECT_TRUE(bSaved || bAsItStands || bCut) << trace << "\nvalue: " << damaged;
+
+            // The history ends with the position shown: the step shown holds it, and is the
+            // last unless the game was saved after Undo.
+            const int nPos = s.m_Board.m_nHistoryPos;
+            ASSERT_TRUE(nPos >= 0 && nPos < static_cast<int>(opened.history.size())) << trace;
+            EXPECT_TRUE(HoldsPosition(opened.history[static_cast<size_t>(nPos)], opened)) << trace;
+            if (game.nShown + 1 == static_cast<int>(game.board.history.size()))
+                EXPECT_EQ(nPos + 1, static_cast<int>(opened.history.size())) << trace;
+
+            // A game that lost its move list was cut, and the user is told so once.
+            const size_t nTold = m_rig.m_ui.m_messages.size() - nMessages;
+            EXPECT_EQ(nTold, opened.moves.empty() && !game.board.moves.empty() ? 1u : 0u) << trace;
+            if (nTold == 1)
+                EXPECT_EQ(m_rig.m_ui.m_messages.back(), CutNote(path, kept.history.size())) << trace;
         }
     }
     std::printf("[ damage   ] %d refused, %d opened\n", nRefused, nOpened);

@@ -244,17 +244,29 @@ TEST(FiguresValue, DamagedValuesAreRefusedSayingWhy)
     EXPECT_EQ(image, TwoMoveImage());
 }
 
-// A value cut off inside its history keeps the whole steps it gives and an empty move list.
+// A value cut off inside its history keeps the whole steps it gives and an empty move list,
+// and is read as cut.
 TEST(FiguresValue, CutValuesKeepTheirWholeSteps)
 {
     const FiguresImage whole = TwoMoveImage();
     const std::string text = WriteFiguresValue(whole);
-    auto read = [](const std::string& value) {
+    auto readAs = [](const std::string& value, bool bCut) {
         FiguresImage image;
-        const std::string why = ReadFiguresValue(value.data(), value.size(), image);
+        bool cut = !bCut;
+        const std::string why = ReadFiguresValue(value.data(), value.size(), image, &cut);
         EXPECT_EQ(why, "") << value;
+        EXPECT_EQ(cut, bCut) << value;
         return image;
     };
+    auto read = [&](const std::string& value) { return readAs(value, true); };
+    // Whole values are not cut; nor is one that states no step and ends before its move
+    // list (there is no history to lose).
+    EXPECT_EQ(readAs(text, false), whole);
+    FiguresImage noStep = whole;
+    noStep.history.clear();
+    noStep.moves.clear();
+    const std::string noStepText = Trimmed(WriteFiguresValue(noStep));
+    EXPECT_EQ(readAs(noStepText.substr(0, noStepText.size() - 2), false), noStep);
     auto position = [&](size_t steps) {
         FiguresImage image = whole;
         image.history.resize(steps);

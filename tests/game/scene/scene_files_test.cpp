@@ -263,8 +263,11 @@ TEST_F(SceneFiles, PlayerOnBlackBeforeStartGameOpensWaitingForStartGame)
     EXPECT_NE(text.find(" 0 0 0 0 \n"), std::string::npos);  // captured 0 0, history 0, moves 0
     EXPECT_EQ(text.find(" -1 -1 -1 -1 "), std::string::npos);
 
-    SceneRig other(m_dir.Dir());
+    // Opened over a game in place with steps of its own.
+    ScratchDir otherDir;
+    SceneRig other(otherDir.Dir());
     CScene& b = other.Make();
+    ASSERT_TRUE(PlayAnyMove(b));
     ASSERT_TRUE(b.OpenGame(path.c_str()));
     EXPECT_EQ(b.m_Board.m_arrHistory.GetCount(), 0);
     EXPECT_EQ(b.m_Board.m_nHistoryPos, -1);
@@ -360,6 +363,77 @@ TEST_F(SceneFiles, FileWithoutBoardKeepsTheBoardAndTakesTheSettings)
     EXPECT_EQ(s.m_nGameLevel, 2);
     EXPECT_STREQ(s.m_strNickname.c_str(), "Ola");
     EXPECT_EQ(s.CaptureBoard(), board);
+}
+
+// A section "Board" without a whole "Figures" value holds no game: such a file is refused
+// naming the file, and neither the board in place nor the settings, title or clocks change.
+TEST_F(SceneFiles, BoardSectionWithoutItsFiguresValueIsRefused)
+{
+    m_dir.Write("KreloCheckers.INI", "\n[Settings]\nPlayer Mode=1\n");
+    CScene& s = m_rig.Make();
+    ASSERT_TRUE(PlayAnyMove(s));
+    ASSERT_TRUE(PlayAnyMove(s));
+    s.m_nGameLevel = 2;
+    ASSERT_TRUE(s.SaveGame(m_dir.Path("saved.chr").c_str()));
+    const std::string saved = ReadWholeFile(m_dir.Path("saved.chr"));
+    const size_t head = saved.find("\n[Board]\n") + 1;
+    ASSERT_NE(head, 0u);
+    const std::string figuresLine = saved.substr(head + 8);
+    ASSERT_EQ(figuresLine.rfind("Figures=", 0), 0u);
+    // The game in place: another game, with other settings.
+    s.NewGame();
+    ASSERT_TRUE(PlayAnyMove(s));
+    s.m_nGameLevel = 1;
+    s.m_strNickname = "Ola";
+
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"cut right after the section head", saved.substr(0, head + 7)},
+        {"the Figures line deleted, or cut before it", saved.substr(0, head + 8)},
+        {"cut inside the key", saved.substr(0, head + 11)},
+        {"cut inside the key, with a line end", saved.substr(0, head + 11) + "\n"},
+        {"the Figures line deleted before \"Step Shown\"", saved.substr(0, head + 8) + "Step Shown=1\n"},
+        {"the head in small letters, then blanks", Replace(saved.substr(0, head + 8), "[Board]", "[board]  ")},
+        {"the key under another section", saved.substr(0, head) + "[Other]\n" + figuresLine + "[Board]\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = m_dir.Write("damaged.chr", c.bytes);
+        const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);
+        const size_t nMessages = m_rig.m_ui.m_messages.size();
+        EXPECT_FALSE(s.OpenGame(path.c_str())) << c.name;
+        ASSERT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1) << c.name;
+        EXPECT_EQ(m_rig.m_ui.m_messages.back(),
+                  "The game \"" + path + "\" cannot be opened: its section \"Board\" holds no value of \"Figures\".")
+            << c.name;
+        EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << c.name;
+    }
+}
+
+// Files that hold nothing to read are told apart: an empty file is named empty.
+TEST_F(SceneFiles, EmptyAndMissingFilesAreToldApart)
+{
+    CScene& s = m_rig.Make();
+    ASSERT_TRUE(PlayAnyMove(s));
+    const std::string empty = m_dir.Write("empty.chr", "");
+    ASSERT_EQ(fs::file_size(empty), 0u);
+    const struct
+    {
+        std::string path;
+        std::string why;
+    } cases[] = {
+        {empty, "cannot be opened: the file is empty."},
+        {m_dir.Path("missing.chr"), "cannot be read."},
+    };
+    for (const auto& c : cases) {
+        const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);
+        EXPECT_FALSE(s.OpenGame(c.path.c_str()));
+        ASSERT_FALSE(m_rig.m_ui.m_messages.empty());
+        EXPECT_EQ(m_rig.m_ui.m_messages.back(), "The game \"" + c.path + "\" " + c.why);
+        EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << c.path;
+    }
 }
 
 TEST_F(SceneFiles, RefusedFilesChangeNothing)

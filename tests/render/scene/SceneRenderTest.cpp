@@ -414,11 +414,14 @@ TEST(SceneRenderSky, SkyIsChosenForTheSceneAndDrawnBehindTheBoard)
     rig.Start();
     CScene& s = rig.Scene();
 
-    // A number beyond the last sky takes the last one and is corrected in the scene.
-    s.m_nSkyNumber = 4;
-    rig.Renderer().SelectSky(4);
-    EXPECT_EQ(s.m_nSkyNumber, 0);
-    EXPECT_EQ(fs::path(rig.Renderer().GetSky().GetDir()).filename(), "Only");
+    // A number beyond the last sky, or a negative one, takes the last one and is corrected
+    // in the scene.
+    for (int n : {4, -3}) {
+        s.m_nSkyNumber = n;
+        rig.Renderer().SelectSky(n);
+        EXPECT_EQ(s.m_nSkyNumber, 0) << n;
+        EXPECT_EQ(fs::path(rig.Renderer().GetSky().GetDir()).filename(), "Only") << n;
+    }
 
     // Its faces have no pictures: the sky is black all around the board, hiding the
     // clear colour; with the sky off the clear colour shows.

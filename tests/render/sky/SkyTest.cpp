@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -234,6 +235,12 @@ TEST_F(SkyTest, SelectChoosesAnEntryOfTheSortedListing)
         {5, "C", 2},   // beyond the last entry: the last, and the number follows
         {0, "A", 0},
         {2, "C", 2},
+        // A negative number names no sky either: as beyond the last, never the Environment
+        // folder or its parent, whose missing pictures would leave the sky black.
+        {-1, "C", 2},
+        {-2, "C", 2},
+        {-7, "C", 2},
+        {INT_MIN, "C", 2},
     };
     for (const Case& c : cases) {
         m_host.skyNumber = c.ask;
@@ -241,16 +248,7 @@ TEST_F(SkyTest, SelectChoosesAnEntryOfTheSortedListing)
         EXPECT_EQ(DirName(), c.dir) << "sky " << c.ask;
         EXPECT_EQ(m_host.skyNumber, c.numberAfter) << "sky " << c.ask;
         EXPECT_NE(Texture(0), 0u);
-    }
-
-    // Negative numbers name the Environment folder or its parent, never a sky.
-    for (int ask : {-1, -2, -7}) {
-        m_host.skyNumber = ask;
-        EXPECT_EQ(m_sky.Select(ask), 1);
-        EXPECT_EQ(fs::weakly_canonical(m_sky.GetDir()),
-                  fs::weakly_canonical(ask == -1 ? fs::path(m_temp.Root()) : m_env))
-            << "sky " << ask;
-        EXPECT_EQ(Texture(5), 0u);
+        EXPECT_NE(Texture(5), 0u);
     }
 
     // A plain file sorted before the folders counts as a sky whose faces all fail.
