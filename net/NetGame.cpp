@@ -276,14 +276,14 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
     case NetAction::NoteOurKind:
         m_games.NoteOurKind();
         break;
-    case NetAction::TellTurnedAway:
+    case NetAction::TellTurnedAway: {
         // Told without stopping anything: the game's connection goes on meanwhile.
-    {
         const std::string strText = "A program at " + event.strText +
                                     " tried to connect and was turned away: the game is held for the opponent at " +
                                     m_session.PeerAddress() + ".";
-        // The notice that the boards may differ stays on top; the chat window says it then.
-        if (m_games.Doubt() != PeerDoubt::None)
+        // The notice that the peer is away or that the boards may differ stays on top; the
+        // chat window says it then.
+        if (m_games.Doubt() != PeerDoubt::None || m_strNoticeUp == nettext::kConnectionLost)
             m_host.ShowChatLine(strText);
         else
             ShowNotice(strText);
@@ -555,10 +555,11 @@ void NetGame::ShowNotice(const std::string& strText)
 
 bool NetGame::Send(const CPkg& pkg)
 {
-    // Server: only on an accepted connection; while the peer is away its chat lines wait
+    // Server: only on an accepted connection that the game has taken (not one whose
+    // Accepted event waits behind a busy board); while the peer is away its chat lines wait
     // for it (the game's packages go again from the game's state when it is back).
     // Client: by its transport, which keeps chat lines for a reconnection under way.
-    if (m_session.Send(pkg))
+    if (ConnectionTaken() && m_session.Send(pkg))
         return true;
     if (m_link == NetLink::PeerAway && pkg.Type() == PKG_CHAT)
         m_keptForPeer.push_back(pkg);
@@ -598,6 +599,12 @@ void NetGame::CloseConnection()
 void NetGame::CloseClient()
 {
     Feed(NetInput::Release);
+}
+
+bool NetGame::ConnectionTaken() const
+{
+    return std::none_of(m_waiting.begin(), m_waiting.end(),
+                        [](const NetEvent& e) { return e.kind == NetEvent::Kind::Accepted; });
 }
 
 bool NetGame::IsNetGame() const

@@ -252,7 +252,8 @@ void NetGame::SendNewGame()
         // The peer is away (or a connection that came back has not shown it is the peer): a
         // plain peer gets the new game when it is back; a program of this kind recognises a
         // repeat.
-        const bool bPeerHere = (m_link == NetLink::Hosting || m_link == NetLink::Playing) && m_session.HasConnection();
+        const bool bPeerHere =
+            (m_link == NetLink::Hosting || m_link == NetLink::Playing) && m_session.HasConnection() && ConnectionTaken();
         SendAll(m_games.OwnNewGame(PeerOpens(), bPeerHere));
         ShowDoubt();
     }

@@ -187,13 +187,15 @@ bool NetSession::HasConnection() const
 {
     if (!m_pConnection || !m_pConnection->IsOpen())
         return false;
-    return m_role == Role::Server || m_clientState == ClientState::Open;
+    return m_role == Role::Server ? m_bAnnounced : m_clientState == ClientState::Open;
 }
 
 bool NetSession::Send(const CPkg& pkg)
 {
+    // Server: only on the connection the owner has been told of; one that replaced it is
+    // the owner's once it has taken its Accepted event.
     if (m_role == Role::Server)
-        return m_pConnection && m_pConnection->Send(pkg);
+        return m_pConnection && m_bAnnounced && m_pConnection->Send(pkg);
     if (m_role != Role::Client)
         return false;
     if (m_clientState == ClientState::Open && m_pConnection) {
@@ -230,6 +232,8 @@ bool NetSession::NextEvent(NetEvent& event)
         return false;
     event = std::move(m_events.front());
     m_events.pop_front();
+    if (event.kind == NetEvent::Kind::Accepted)
+        m_bAnnounced = true;
     return true;
 }
 
@@ -300,6 +304,7 @@ void NetSession::AcceptWaiting()
         if (m_pConnection)
             m_pConnection->Shutdown();
         m_pConnection = std::make_unique<NetConnection>(std::move(accepted), false);
+        m_bAnnounced = false;
         m_strCurrentFrom = strFrom;
         NetEvent event;
         event.kind = NetEvent::Kind::Accepted;

@@ -105,7 +105,9 @@ public:
     // Closes everything of either role and drops the events not yet handed out.
     void Close();
 
-    // Sends a package on the current connection. Server: only when a connection is open.
+    // Sends a package on the current connection. Server: only when a connection is open and
+    // its Accepted event has been handed out (the owner never writes to a connection it has
+    // not been told of).
     // Client: while connected; once the connection has failed (until the owner reconnects
     // or closes) it is kept to be sent on the next connection. False when the package was
     // dropped (no connection).
@@ -120,7 +122,8 @@ public:
     Role GetRole() const { return m_role; }
     bool IsListening() const { return m_listener.IsOpen(); }
     uint16_t ListenPort() const { return m_listener.LocalPort(); }
-    // Server: a connection is accepted. Client: the connection stands.
+    // Server: a connection is accepted and the owner has been told of it. Client: the
+    // connection stands.
     bool HasConnection() const;
     bool IsConnecting() const { return m_clientState == ClientState::Connecting; }
     // Client: packages waiting to be sent once the connection stands again.
@@ -179,6 +182,7 @@ private:
     bool m_bResending = false;      // client: connecting again with the unsent packages
     std::string m_strPeerAddress;   // server: the peer that holds the server (see ReleasePeer)
     std::string m_strCurrentFrom;   // server: the address of the current connection
+    bool m_bAnnounced = false;      // server: its Accepted event has been handed out
     bool m_bRefusalTold = false;    // server: a refused connection was reported for this peer
     struct Held
     {
