@@ -324,8 +324,12 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
     case NetAction::HelloInGame:
         // A plain program says hello only in answer to one; a program of this kind started
         // again says so before its hello.
-        if (!m_games.TakeHelloAnswer() && (m_games.OurKindSeen() || m_games.Kind() == PeerKind::Ours))
+        if (m_games.TakeHelloAnswer())
+            break;
+        if (m_games.OurKindSeen() || m_games.Kind() == PeerKind::Ours)
             RestartWithPeer(pkg, m_games.OurKindSeen());
+        else if (m_games.ClientWasBehind())
+            BeginAgain(nullptr);  // the game has hardly begun: nobody needs a word
         break;
     case NetAction::Joined:
         m_games.NewConnection();  // nothing sent before it is answered on it

@@ -211,6 +211,7 @@ private:
     // False when the move was refused (everything is closed then).
     bool OnMove(const CPkg& pkg);
     void CrossedMove(const CPkg& pkg);
+    // Both begin a new game from this side; the user is told why (null: nothing to tell).
     void BeginAgain(const char* pszWhy);
     void OnPeersNewGame();
     // The peer plays white in the game on the board.

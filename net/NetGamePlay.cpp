@@ -189,7 +189,8 @@ void NetGame::BeginAgain(const char* pszWhy)
 {
     StartOver();
     SendAll(m_games.BeginAgain(PeerOpens()));
-    ShowNotice(pszWhy);
+    if (pszWhy)
+        ShowNotice(pszWhy);
 }
 
 void NetGame::MoveApplied(const CPkg& pkg)

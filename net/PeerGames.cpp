@@ -63,6 +63,7 @@ void PeerGames::Begin(PeerKind kind)
     m_nCrossings = 0;
     m_doubt = PeerDoubt::None;
     m_bClientMayBeBehind = false;
+    m_bFirstGameOfPlainClient = false;
 }
 
 // ---- The board ---------------------------------------------------------------------------------
@@ -94,8 +95,16 @@ void PeerGames::PeerMoved()
 
 // ---- New games ------------------------------------------------------------------------------------
 
+void PeerGames::ClientMayBeBehind()
+{
+    m_bClientMayBeBehind = m_kind == PeerKind::Plain;
+    m_bFirstGameOfPlainClient = m_bClientMayBeBehind;
+}
+
 std::vector<PeerOut> PeerGames::NewGameOut(bool bHello)
 {
+    m_bClientMayBeBehind = false;
+    m_bFirstGameOfPlainClient = false;
     m_bSentUnread = true;
     m_bNewGameUnread = true;
     m_bNewGameSinceHello = !bHello;
@@ -163,6 +172,8 @@ PeerGames::Answer PeerGames::PeerNewGame(bool bPeerOpens)
     if (HellosOwed() > 0)
         return answer;
     answer.bStartOver = true;
+    m_bClientMayBeBehind = false;
+    m_bFirstGameOfPlainClient = false;
     // This side's last move or new game may reach the peer's new board after its new game,
     // where the peer may answer it, or the boards may have differed: one more new game from
     // here sweeps both away.

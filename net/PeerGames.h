@@ -154,10 +154,14 @@ public:
     // may have parted (both begin anew: BeginAgain), false when it is refused.
     bool MisfitBeginsAgain() const { return m_doubt != PeerDoubt::None || m_bClientMayBeBehind; }
     // Server: the hand-shake with a plain client is done. A plain client that comes back to
-    // a program started again may send moves of its old game before it reads the
-    // hand-shake: until a move of the peer's has been played, one that does not fit begins
-    // anew instead of being refused.
-    void ClientMayBeBehind() { m_bClientMayBeBehind = m_kind == PeerKind::Plain; }
+    // a program started again sends its pending package first, which may be a hello that
+    // began the hand-shake here, then moves of its old game, then its answer to the
+    // greeting. Until its first move has been played, a move that does not fit begins anew
+    // instead of being refused; until the next new game, so does a hello that answers nothing
+    // (it shows that the client was behind, and that a move of its old game may have been
+    // played here).
+    void ClientMayBeBehind();
+    bool ClientWasBehind() const { return m_bFirstGameOfPlainClient; }
     // Hellos after a new game that a plain peer has not answered yet.
     int HellosOwed() const;
     // Server: a greeting went out on a connection that came back from the peer's address.
@@ -221,6 +225,7 @@ private:
     bool m_bCrossed = false;      // a crossing move was let be since the last new game
     PeerDoubt m_doubt = PeerDoubt::None;
     bool m_bClientMayBeBehind = false;  // a plain client's hand-shake, and no move of its played since
+    bool m_bFirstGameOfPlainClient = false;  // a plain client's hand-shake, and no new game since
     bool m_bFirstOnConnection = false;  // the connection's first package is still to come
     CPkg m_pkgPending;            // a plain client's package first on its last connection
     bool m_bPendingKnown = false;

@@ -323,12 +323,17 @@ TEST(PeerGames, APlainClientMayPlayItsOldGameUntilItsFirstMoveAfterTheHandShake)
     EXPECT_FALSE(g.MisfitBeginsAgain());  // a plain server's misfit is refused
     g.ClientMayBeBehind();
     EXPECT_TRUE(g.MisfitBeginsAgain());
+    EXPECT_TRUE(g.ClientWasBehind());
     g.PeerMoved();
     EXPECT_FALSE(g.MisfitBeginsAgain());
+    EXPECT_TRUE(g.ClientWasBehind());  // a hello that answers nothing still shows it
+    g.OwnNewGame(false, true);
+    EXPECT_FALSE(g.ClientWasBehind());
     PeerGames ours;
     ours.Begin(PeerKind::Ours);
     ours.ClientMayBeBehind();
     EXPECT_FALSE(ours.MisfitBeginsAgain());
+    EXPECT_FALSE(ours.ClientWasBehind());
 }
 
 TEST(PeerGames, AMoveThatMayOpenTheNewGameBeforeTheAnswerBeginsItAgainTwiceAtMost)
