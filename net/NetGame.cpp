@@ -374,6 +374,7 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
     case NetAction::Resend:
         m_games.NewConnection();
         ResendGame();
+        SendAll(m_games.AskServer());
         break;
     case NetAction::ColourInGame: {
         // A plain server answers this side's hello with its colour; else a repeat.

@@ -343,3 +343,11 @@ std::vector<PeerOut> PeerGames::Resend(bool bCameWithNewGame)
     }
     return out;
 }
+
+std::vector<PeerOut> PeerGames::AskServer()
+{
+    if (m_kind != PeerKind::Plain || !m_hellos.empty())
+        return {};
+    m_hellos.push_back(false);
+    return {PeerOut::Hello};
+}

@@ -190,6 +190,12 @@ public:
     // what it may not have read goes again. bCameWithNewGame: its first package was a new
     // game that this side has begun.
     std::vector<PeerOut> Resend(bool bCameWithNewGame = false);
+    // Client, after Resend: a plain server that was started again while the connection was
+    // down greets nobody who comes back to it once a chat line has set its game on, and its
+    // greeting may have gone with a connection that broke. Its answer to a hello is its
+    // colour, which shows it: a hello goes (behind what Resend sent, so the moves it drops
+    // as repeats are dropped first) unless one is on its way already.
+    std::vector<PeerOut> AskServer();
 
     // ---- Doubt ---------------------------------------------------------------------------------
     PeerDoubt Doubt() const { return m_doubt; }

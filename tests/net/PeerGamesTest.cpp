@@ -475,6 +475,29 @@ TEST(PeerGames, AHelloFirstAfterTheGreetingMayBeTheClientsPendingOne)
     }
 }
 
+TEST(PeerGames, AClientAsksAPlainServerItCameBackToForItsColour)
+{
+    // Behind what goes again: the colour that answers it shows a server started again.
+    PeerGames g = PlainGame();
+    g.OwnMove(Move(2, 2, 3, 3));
+    g.PeerMoved();
+    g.OwnMove(Move(4, 2, 5, 3));
+    g.NewConnection();
+    EXPECT_EQ(g.Resend(), Out{PeerOut::LastMove});
+    EXPECT_EQ(g.AskServer(), Out{PeerOut::Hello});
+    EXPECT_TRUE(g.MoveCounts());  // it bounds no game
+    EXPECT_TRUE(g.TakeHelloAnswer());
+    // A new game that goes again carries its hello already.
+    PeerGames h = PlainGame();
+    h.OwnNewGame(false, true);
+    h.NewConnection();
+    h.Resend();
+    EXPECT_TRUE(h.AskServer().empty());
+    PeerGames ours;
+    ours.Begin(PeerKind::Ours);
+    EXPECT_TRUE(ours.AskServer().empty());
+}
+
 TEST(PeerGames, HellosToAPlainServerStartedAgainAreAnsweredFirst)
 {
     PeerGames g = PlainGame(true);

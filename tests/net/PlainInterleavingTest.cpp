@@ -1185,6 +1185,15 @@ constexpr FailedSeed kFailedSeeds[] = {
     {5601, 60, "a plain client's pending chat line shown again when it came first to our server listening anew"},
     {12285, 60, "a plain client came back to our server started again with its pending hello, which began the "
                 "hand-shake, then sent a move of its old game: refused"},
+    {22030, 60, "as 12285, and the move of its old game fitted our new board: the boards parted without a word"},
+    {26411, 60, "as 12285"},
+    {24286, 60, "our server's New Game went out, behind a busy board, on a connection it had not taken yet: a plain "
+                "client started again answered its hello and was taken for the peer back, both black"},
+    {26927, 60, "the notice of a client turned away replaced the one of the lost connection"},
+    {1882, 150, "as 26927"},
+    {542, 150, "a plain server started again greeted our client on a connection that broke; our chat line sent "
+               "again set its game on, and it never greeted again: both played white"},
+    {1258, 150, "as 542"},
 };
 
 TEST(NetInterleavingPlain, SeedsThatFailedBefore)
