@@ -270,7 +270,9 @@ void PeerGames::TakeGreetingAnswer()
 
 void PeerGames::CarryHellos()
 {
-    m_nCarriedHellos = HellosOwed();
+    // Every hello it has not answered yet, each answered with a colour before the one of the
+    // new hand-shake.
+    m_nCarriedHellos = int(m_hellos.size());
 }
 
 void PeerGames::TakeCarriedHellos()

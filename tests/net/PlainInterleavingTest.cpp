@@ -1194,6 +1194,10 @@ constexpr FailedSeed kFailedSeeds[] = {
     {542, 150, "a plain server started again greeted our client on a connection that broke; our chat line sent "
                "again set its game on, and it never greeted again: both played white"},
     {1258, 150, "as 542"},
+    {31350, 60, "our client's hello after a comeback reached a plain server started again, whose move before our "
+                "hand-shake's new game was then taken into the new game: that hello's answer was not awaited"},
+    {33457, 60, "as 31350"},
+    {2163, 150, "as 31350, the move refused"},
 };
 
 TEST(NetInterleavingPlain, SeedsThatFailedBefore)
