@@ -613,14 +613,16 @@ TEST_F(DamagedFigures, RandomDamageIsRefusedOrOpensWithWhatTheValueHolds)
             const int nPos = s.m_Board.m_nHistoryPos;
             ASSERT_TRUE(nPos >= 0 && nPos < static_cast<int>(opened.history.size())) << trace;
             EXPECT_TRUE(HoldsPosition(opened.history[static_cast<size_t>(nPos)], opened)) << trace;
-            if (game.nShown + 1 == static_cast<int>(game.board.history.size()))
+            if (game.nShown + 1 == static_cast<int>(game.board.history.size())) {
                 EXPECT_EQ(nPos + 1, static_cast<int>(opened.history.size())) << trace;
+            }
 
             // A game that lost its move list was cut, and the user is told so once.
             const size_t nTold = m_rig.m_ui.m_messages.size() - nMessages;
             EXPECT_EQ(nTold, opened.moves.empty() && !game.board.moves.empty() ? 1u : 0u) << trace;
-            if (nTold == 1)
+            if (nTold == 1) {
                 EXPECT_EQ(m_rig.m_ui.m_messages.back(), CutNote(path, kept.history.size())) << trace;
+            }
         }
     }
     std::printf("[ damage   ] %d refused, %d opened\n", nRefused, nOpened);
