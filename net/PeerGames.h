@@ -38,6 +38,11 @@
 //    in a game where the peer has moved, the boards may differ (Doubt): the user is told so
 //    until a new game has begun on both, and a move of the peer's that does not fit this
 //    side's board then begins a new game on both instead of being refused.
+//  - A program started again: a client that comes back to a plain server asks it for its
+//    colour with a hello, so a server started again meanwhile shows itself; a plain client
+//    that comes back to this program started again may begin the hand-shake with its
+//    pending hello and send moves of its old game before it reads the colour, so in its
+//    first game a misfit or a hello that answers nothing begins anew.
 //
 // The class decides and says what goes out; the network game does it. It knows no sockets
 // and no board: the network game tells it what happened on the board.
