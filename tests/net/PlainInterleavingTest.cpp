@@ -163,7 +163,11 @@ private:
     void Log(std::string strWhat)
     {
         std::replace(strWhat.begin(), strWhat.end(), '\n', ' ');
-        m_trace.push_back("[" + std::to_string(m_clock.Ms()) + " ms] " + strWhat);
+        std::string strLine = "[";
+        strLine += std::to_string(m_clock.Ms());
+        strLine += " ms] ";
+        strLine += strWhat;
+        m_trace.push_back(std::move(strLine));
     }
     const char* OurRole() const { return m_bOursServe ? "our server" : "our client"; }
     const char* PlainRole() const { return m_bOursServe ? "plain client" : "plain server"; }
