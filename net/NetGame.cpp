@@ -146,6 +146,7 @@ bool NetGame::WaitsWhileBusy(const NetEvent& event) const
     switch (t->action) {
     case NetAction::Ignore:
     case NetAction::Greet:
+    case NetAction::Resume:  // the connection is taken at once: nothing goes out on an old one
     case NetAction::AnswerHello:
     case NetAction::ShowHello:
     case NetAction::ShowLine:
@@ -560,11 +561,11 @@ void NetGame::ShowNotice(const std::string& strText)
 
 bool NetGame::Send(const CPkg& pkg)
 {
-    // Server: only on an accepted connection that the game has taken (not one whose
-    // Accepted event waits behind a busy board); while the peer is away its chat lines wait
-    // for it (the game's packages go again from the game's state when it is back).
+    // Server: only on an accepted connection that the game has taken; while the peer is away
+    // its chat lines wait for it (the game's packages go again from the game's state when it
+    // is back).
     // Client: by its transport, which keeps chat lines for a reconnection under way.
-    if (ConnectionTaken() && m_session.Send(pkg))
+    if (m_session.Send(pkg))
         return true;
     if (m_link == NetLink::PeerAway && pkg.Type() == PKG_CHAT)
         m_keptForPeer.push_back(pkg);
@@ -604,12 +605,6 @@ void NetGame::CloseConnection()
 void NetGame::CloseClient()
 {
     Feed(NetInput::Release);
-}
-
-bool NetGame::ConnectionTaken() const
-{
-    return std::none_of(m_waiting.begin(), m_waiting.end(),
-                        [](const NetEvent& e) { return e.kind == NetEvent::Kind::Accepted; });
 }
 
 bool NetGame::IsNetGame() const

@@ -226,8 +226,6 @@ private:
     void ResetLastReceived();
     void RefuseAndClose(const std::string& strWhat, const std::string& strWhy);
     bool Send(const CPkg& pkg);
-    // Server: no newer connection waits to be taken behind a busy board.
-    bool ConnectionTaken() const;
     bool SendText(uint8_t nType, const std::string& strWire);
     std::string HelloText();
     void ShowNotice(const std::string& strText);

@@ -253,8 +253,7 @@ void NetGame::SendNewGame()
         // The peer is away (or a connection that came back has not shown it is the peer): a
         // plain peer gets the new game when it is back; a program of this kind recognises a
         // repeat.
-        const bool bPeerHere =
-            (m_link == NetLink::Hosting || m_link == NetLink::Playing) && m_session.HasConnection() && ConnectionTaken();
+        const bool bPeerHere = (m_link == NetLink::Hosting || m_link == NetLink::Playing) && m_session.HasConnection();
         SendAll(m_games.OwnNewGame(PeerOpens(), bPeerHere));
         ShowDoubt();
     }

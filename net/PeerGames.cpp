@@ -132,18 +132,11 @@ std::vector<PeerOut> PeerGames::OwnNewGame(bool bPeerOpens, bool bPeerHere)
     const bool bHello = m_bPeerOnTurn || HellosOwed() > 0 || m_doubt != PeerDoubt::None;
     m_nCrossings = 0;
     BoardBegins(bPeerOpens);
-    if (!bPeerHere) {
-        // It goes with its hello when the peer is back (a plain program would answer a hello
-        // twice); until that hello's answer the peer's moves belong to the game replaced,
-        // also those that the connection brings still.
-        m_bSentUnread = true;
-        m_bNewGameUnread = true;
-        m_bNewGameSinceHello = true;
-        if (HellosOwed() == 0)
-            m_hellos.push_back(true);
-        return {};
-    }
-    return NewGameOut(bHello);
+    const std::vector<PeerOut> out = NewGameOut(bHello || !bPeerHere);
+    // Else it goes with its hello when the peer is back (a plain program would answer a
+    // hello twice); until that hello's answer the peer's moves belong to the game replaced,
+    // also those that the connection brings still.
+    return bPeerHere ? out : std::vector<PeerOut>{};
 }
 
 std::vector<PeerOut> PeerGames::BeginAgain(bool bPeerOpens)

@@ -17,11 +17,45 @@ std::string SquareName(int x, int y)
     return strName;
 }
 
-RemoteMoveResult Refuse(std::string strReason)
+void ClearSelection(CBoard& board)
 {
-    RemoteMoveResult r;
-    r.strReason = std::move(strReason);
-    return r;
+    board.m_pSelFigure = nullptr;
+    board.m_bSelected = 0;
+    board.m_arrPossibleMoves.RemoveAll();
+    board.m_arrCaptureChains.RemoveAll();
+}
+
+// Why the move is refused; empty when it passes, and then the mover is selected with its
+// possible moves and capture chains listed (else nothing is selected).
+std::string CheckRemoteMove(CBoard& board, const BoardHost& host, int nFromX, int nFromY, int nToX, int nToY)
+{
+    const std::string strMove = SquareName(nFromX, nFromY) + " - " + SquareName(nToX, nToY);
+    if (!host.m_bNetGame)
+        return "the move " + strMove + " came before the network game began";
+    if (board.m_bGameOver)
+        return "the move " + strMove + " came after the end of the game";
+    if (!IsOpponentsTurn(host))
+        return "the move " + strMove + " came when it was not the opponent's turn";
+    if (!CBoard::IsOnBoard(nFromX, nFromY) || !CBoard::IsOnBoard(nToX, nToY))
+        return "the move " + strMove + " leaves the board";
+    if (!board.CanAskEngine())
+        return "the rules library is not loaded, so the move " + strMove + " cannot be checked";
+
+    const int nOpponent = 1 - host.m_nCurrentMove;
+    Figure* pMover = board.GetFigureAt(nFromX, nFromY);
+    if (!pMover || pMover->m_nColor != nOpponent)
+        return "the move " + strMove + " starts where no figure of the opponent stands";
+
+    // The mover's legal moves, as for a click on it; the records that end on the
+    // destination are its possible captures.
+    board.m_bSelected = 0;
+    board.m_pSelFigure = pMover;
+    board.CalcPossibleMoves();
+    if (!board.IsPossibleMove(pMover, nToX, nToY)) {
+        ClearSelection(board);
+        return "the move " + strMove + " is not allowed by the rules";
+    }
+    return {};
 }
 
 } // namespace
@@ -35,65 +69,19 @@ bool IsOpponentsTurn(const BoardHost& host)
     return nOpponent == 0 && !host.m_bGameRunning;
 }
 
-namespace {
-
-void ClearSelection(CBoard& board)
-{
-    board.m_pSelFigure = nullptr;
-    board.m_bSelected = 0;
-    board.m_arrPossibleMoves.RemoveAll();
-    board.m_arrCaptureChains.RemoveAll();
-}
-
-// Checks the move; when it passes, the mover is selected with its possible moves and
-// capture chains listed, else nothing is selected.
-RemoteMoveResult CheckRemoteMove(CBoard& board, const BoardHost& host, int nFromX, int nFromY, int nToX, int nToY)
-{
-    const std::string strMove = SquareName(nFromX, nFromY) + " - " + SquareName(nToX, nToY);
-    if (!host.m_bNetGame)
-        return Refuse("the move " + strMove + " came before the network game began");
-    if (board.m_bGameOver)
-        return Refuse("the move " + strMove + " came after the end of the game");
-    if (!IsOpponentsTurn(host))
-        return Refuse("the move " + strMove + " came when it was not the opponent's turn");
-    if (!CBoard::IsOnBoard(nFromX, nFromY) || !CBoard::IsOnBoard(nToX, nToY))
-        return Refuse("the move " + strMove + " leaves the board");
-    if (!board.CanAskEngine())
-        return Refuse("the rules library is not loaded, so the move " + strMove + " cannot be checked");
-
-    const int nOpponent = 1 - host.m_nCurrentMove;
-    Figure* pMover = board.GetFigureAt(nFromX, nFromY);
-    if (!pMover || pMover->m_nColor != nOpponent)
-        return Refuse("the move " + strMove + " starts where no figure of the opponent stands");
-
-    // The mover's legal moves, as for a click on it; the records that end on the
-    // destination are its possible captures.
-    board.m_bSelected = 0;
-    board.m_pSelFigure = pMover;
-    board.CalcPossibleMoves();
-    if (!board.IsPossibleMove(pMover, nToX, nToY)) {
-        ClearSelection(board);
-        return Refuse("the move " + strMove + " is not allowed by the rules");
-    }
-    RemoteMoveResult r;
-    r.bApplied = true;
-    return r;
-}
-
-} // namespace
-
 bool RemoteMoveFits(CBoard& board, const BoardHost& host, int nFromX, int nFromY, int nToX, int nToY)
 {
-    const bool bFits = CheckRemoteMove(board, host, nFromX, nFromY, nToX, nToY).bApplied;
+    const bool bFits = CheckRemoteMove(board, host, nFromX, nFromY, nToX, nToY).empty();
     ClearSelection(board);
     return bFits;
 }
 
 RemoteMoveResult ApplyRemoteMove(CBoard& board, BoardHost& host, int nFromX, int nFromY, int nToX, int nToY)
 {
-    RemoteMoveResult check = CheckRemoteMove(board, host, nFromX, nFromY, nToX, nToY);
-    if (!check.bApplied)
-        return check;
+    RemoteMoveResult r;
+    r.strReason = CheckRemoteMove(board, host, nFromX, nFromY, nToX, nToY);
+    if (!r.strReason.empty())
+        return r;
     Figure* pMover = board.m_pSelFigure;
 
     board.m_nLastMove[0] = nFromX;
@@ -110,5 +98,6 @@ RemoteMoveResult ApplyRemoteMove(CBoard& board, BoardHost& host, int nFromX, int
 
     host.OnGameState(board.GetGameState(host.m_nCurrentMove), false, true, true);
     board.RecordMove();
-    return check;
+    r.bApplied = true;
+    return r;
 }

@@ -7,6 +7,12 @@
 #include <chrono>
 #include <poll.h>
 
+bool SaysBoardsMayDiffer(const std::string& strNotice)
+{
+    return strNotice == nettext::kConnectionLost || strNotice == nettext::kPlainPeerBack ||
+           strNotice == nettext::kPlainMoveCrossedNewGame;
+}
+
 const EngineEntryPoints& TestEngine()
 {
     static EngineEntryPoints engine;

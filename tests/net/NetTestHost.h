@@ -20,6 +20,10 @@
 // The rules library from the build tree.
 const EngineEntryPoints& TestEngine();
 
+// The notice on our program's screen says that the two boards may differ (or that the peer
+// is away, which says as much).
+bool SaysBoardsMayDiffer(const std::string& strNotice);
+
 struct Placed
 {
     int nType;   // 1 man, 2 king

@@ -51,6 +51,16 @@ PeerGames PlainGame(bool bPeerOpens = false)
     return g;
 }
 
+// This side's move and the peer's answer; with bWaiting, this side's next move, whose answer
+// is owed.
+void Exchange(PeerGames& g, bool bWaiting = false)
+{
+    g.OwnMove(Move(2, 2, 3, 3));
+    g.PeerMoved();
+    if (bWaiting)
+        g.OwnMove(Move(4, 2, 5, 3));
+}
+
 TEST(PeerGames, ProgramsOfThisKindNumberTheirGames)
 {
     PeerGames g;
@@ -219,22 +229,14 @@ TEST(PeerGames, AComebackSendsAgainWhatThePeerMayNotHaveRead)
          [](PeerGames& g) { g.OwnMove(Move(2, 2, 3, 3)); }, false,
          {PeerOut::NewGame, PeerOut::Hello, PeerOut::LastMove}, PeerDoubt::None},
         {"this side's move unanswered goes again; the peer's answer may be lost",
-         [](PeerGames& g) {
-             g.OwnMove(Move(2, 2, 3, 3));
-             g.PeerMoved();
-             g.OwnMove(Move(4, 2, 5, 3));
-         },
+         [](PeerGames& g) { Exchange(g, true); },
          false, {PeerOut::LastMove}, PeerDoubt::Comeback},
         {"the peer has moved: its New Game may be lost without a trace",
-         [](PeerGames& g) {
-             g.OwnMove(Move(2, 2, 3, 3));
-             g.PeerMoved();
-         },
+         [](PeerGames& g) { Exchange(g); },
          false, {}, PeerDoubt::Comeback},
         {"this side's new game sent alone and not shown read goes again with its hello",
          [](PeerGames& g) {
-             g.OwnMove(Move(2, 2, 3, 3));
-             g.PeerMoved();
+             Exchange(g);
              g.OwnNewGame(false, true);
          },
          false, {PeerOut::NewGame, PeerOut::Hello}, PeerDoubt::None},
@@ -256,8 +258,7 @@ TEST(PeerGames, AComebackSendsAgainWhatThePeerMayNotHaveRead)
          false, {PeerOut::NewGame, PeerOut::Hello}, PeerDoubt::None},
         {"the peer came back with its new game: both begin it, with a hello",
          [](PeerGames& g) {
-             g.OwnMove(Move(2, 2, 3, 3));
-             g.PeerMoved();
+             Exchange(g);
              g.BoardBegins(false);
          },
          true, {PeerOut::NewGame, PeerOut::Hello}, PeerDoubt::None},
@@ -287,8 +288,7 @@ TEST(PeerGames, AComebackSendsAgainWhatThePeerMayNotHaveRead)
 TEST(PeerGames, TheBoardsMayDifferUntilANewGameHasBegunOnBoth)
 {
     PeerGames g = PlainGame();
-    g.OwnMove(Move(2, 2, 3, 3));
-    g.PeerMoved();
+    Exchange(g);
     g.NewConnection();
     g.Resend();
     ASSERT_EQ(g.Doubt(), PeerDoubt::Comeback);
@@ -307,8 +307,7 @@ TEST(PeerGames, TheBoardsMayDifferUntilANewGameHasBegunOnBoth)
     EXPECT_TRUE(g.MoveCounts());
     // The peer's new game while the boards may differ is answered with one of this side's.
     PeerGames h = PlainGame();
-    h.OwnMove(Move(2, 2, 3, 3));
-    h.PeerMoved();
+    Exchange(h);
     h.NewConnection();
     h.Resend();
     const PeerGames::Answer a = h.PeerNewGame(false);
@@ -417,9 +416,7 @@ TEST(PeerGames, AGreetingsAnswerIsNoRestartAndBoundsNoGame)
     // A plain client that came back said nothing for a while and was greeted; then its
     // comeback package came, and its hello answers the greeting.
     PeerGames g = PlainGame();
-    g.OwnMove(Move(2, 2, 3, 3));
-    g.PeerMoved();
-    g.OwnMove(Move(4, 2, 5, 3));
+    Exchange(g, true);
     g.NewConnection();
     g.Greeted();
     EXPECT_TRUE(g.MoveCounts());  // its moves belong to the game on the board
@@ -479,9 +476,7 @@ TEST(PeerGames, AClientAsksAPlainServerItCameBackToForItsColour)
 {
     // Behind what goes again: the colour that answers it shows a server started again.
     PeerGames g = PlainGame();
-    g.OwnMove(Move(2, 2, 3, 3));
-    g.PeerMoved();
-    g.OwnMove(Move(4, 2, 5, 3));
+    Exchange(g, true);
     g.NewConnection();
     EXPECT_EQ(g.Resend(), Out{PeerOut::LastMove});
     EXPECT_EQ(g.AskServer(), Out{PeerOut::Hello});

@@ -1081,8 +1081,7 @@ std::string PlainInterleaving::Check()
 
 bool PlainInterleaving::ShowsMayDiffer() const
 {
-    const std::string& s = m_pOurs->m_strNoticeShown;
-    return s == nettext::kConnectionLost || s == nettext::kPlainPeerBack || s == nettext::kPlainMoveCrossedNewGame;
+    return SaysBoardsMayDiffer(m_pOurs->m_strNoticeShown);
 }
 
 // The plain program's chat lines are all different: one shown twice came again.

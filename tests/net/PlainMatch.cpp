@@ -178,9 +178,7 @@ void Match::ExpectOneGame(const std::string& strWhere)
 void Match::ExpectOneGameOrDoubt(const std::string& strWhere)
 {
     SCOPED_TRACE(strWhere);
-    const std::string& notice = ours->m_strNotice;
-    if (notice == nettext::kPlainPeerBack || notice == nettext::kPlainMoveCrossedNewGame ||
-        notice == nettext::kConnectionLost)
+    if (SaysBoardsMayDiffer(ours->m_strNotice))
         return;
     ExpectOneGame(strWhere + " (no notice says the boards may differ)");
 }
