@@ -181,7 +181,9 @@ void NetGame::HandleEvent(const NetEvent& event)
     if (event.kind == NetEvent::Kind::Package && !m_bServer)
         m_host.Beep();
     // A plain client's first package on a connection is the one it sends again for ever.
-    m_bRepeatsPending = event.kind == NetEvent::Kind::Package && m_bServer && m_games.NotePackage(event.pkg);
+    // A hello that answers the greeting on a fresh connection is no such package.
+    m_bRepeatsPending = event.kind == NetEvent::Kind::Package && m_bServer &&
+                        m_games.NotePackage(event.pkg, m_link == NetLink::Greeted);
     NetInput input;
     if (InputOf(event, input))
         Feed(input, &event);
@@ -197,7 +199,7 @@ void NetGame::Feed(NetInput input, const NetEvent* pEvent)
     // The controller going away hears nothing more.
     SetLink(next, input != NetInput::Release);
     if (input != NetInput::Release)
-        ShowDoubt();
+        ShowNotices();
 }
 
 void NetGame::SetLink(NetLink link, bool bTell)
@@ -207,13 +209,6 @@ void NetGame::SetLink(NetLink link, bool bTell)
     if (!IsGameLink(link))
         m_keptForPeer.clear();
     m_scene.m_bNetGame = IsGameLink(link) ? 1 : 0;
-    // The notice of a lost peer holds while the game waits for it (also while a connection
-    // that came back has not shown that it is the peer).
-    if (!WaitsForPeer(link) && m_strNoticeUp == nettext::kConnectionLost) {
-        m_strNoticeUp.clear();
-        if (bTell)
-            m_host.WithdrawNotice(nettext::kConnectionLost);
-    }
     if (OwesHandShake(link) && !OwesHandShake(before))
         StartHandShakeClock();
     if (bTell)
@@ -267,8 +262,7 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         ResendGame();
         return NetLink::Returned;
     case NetAction::PeerBack:
-        PlainPeerBack(event);
-        break;
+        return PlainPeerBack(event) ? to : NetLink::Off;
     case NetAction::GreetReturned:
         Greet();
         m_games.Greeted();
@@ -284,7 +278,7 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
                                     m_session.PeerAddress() + ".";
         // The notice that the peer is away or that the boards may differ stays on top; the
         // chat window says it then.
-        if (m_games.Doubt() != PeerDoubt::None || m_strNoticeUp == nettext::kConnectionLost)
+        if (m_games.Notice() != PlainNotice::None || m_strNoticeUp == nettext::kConnectionLost)
             m_host.ShowChatLine(strText);
         else
             ShowNotice(strText);
@@ -296,7 +290,6 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         // The server keeps its colour.
         StartOver();
         BeginGameCount();
-        m_games.ClientMayBeBehind();
         AnswerColour(pkg);
         m_session.HoldForPeer(event.strFrom);
         break;
@@ -327,10 +320,16 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         // again says so before its hello.
         if (m_games.TakeHelloAnswer())
             break;
-        if (m_games.OurKindSeen() || m_games.Kind() == PeerKind::Ours)
+        if (m_games.OurKindSeen() || m_games.Kind() == PeerKind::Ours) {
             RestartWithPeer(pkg, m_games.OurKindSeen());
-        else if (m_games.ClientWasBehind())
-            BeginAgain(nullptr);  // the game has hardly begun: nobody needs a word
+        } else {
+            // A plain client that was behind in its first game begins it again: the game has
+            // hardly begun, nobody needs a word.
+            const PeerGames::Step step = m_games.HelloUnasked();
+            if (step.board == PlainBoard::StartOver)
+                StartOver();
+            SendAll(step.out);
+        }
         break;
     case NetAction::Joined:
         m_games.NewConnection();  // nothing sent before it is answered on it
@@ -489,16 +488,19 @@ void NetGame::SendClientHello()
 void NetGame::AnswerColour(const CPkg& hello)
 {
     SendHandShakeNewGame();
-    // Made from the hello itself, so its move bytes go back unchanged.
-    CPkg color = hello;
-    if (m_scene.m_nPlayerColor == 1) {
-        color.m_strText = nettext::kBlack;
-        m_scene.SetBlackView();
-    } else {
-        color.m_strText = nettext::kWhite;
-        m_scene.SetWhiteView();
-    }
+    SendColour(hello, true);
+}
+
+void NetGame::SendColour(const CPkg& from, bool bView)
+{
+    // Made from the package given, so its move bytes go back unchanged.
+    CPkg color = from;
+    color.m_strText = m_scene.m_nPlayerColor == 1 ? nettext::kBlack : nettext::kWhite;
     color.m_byType = PKG_COLOR;
+    if (bView && m_scene.m_nPlayerColor == 1)
+        m_scene.SetBlackView();
+    else if (bView)
+        m_scene.SetWhiteView();
     Send(color);
 }
 

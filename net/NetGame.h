@@ -194,6 +194,9 @@ private:
     void SendClientHello();
     // Server: the hand-shake's new game, then the colour made from the client's hello.
     void AnswerColour(const CPkg& hello);
+    // Server: this side's colour, made from the package given (its move bytes go back as
+    // they came); with bView, this side's view turns to its colour.
+    void SendColour(const CPkg& from, bool bView = false);
     void TakeColour(const CPkg& pkg);
     NetLink AskToConnectAgain(bool bRejoin, bool bConnectFailed);
     void BeginGameCount();
@@ -203,14 +206,16 @@ private:
     // Server: the chat lines the peer missed while it was away.
     void SendKeptLines();
     void RestartWithPeer(const CPkg& hello, bool bGreet);
-    void PlainPeerBack(const NetEvent& event);
-    // The notice that the boards may differ is up exactly while the peer's board may differ
-    // (and the peer is not away, which its own notice says).
-    void ShowDoubt();
+    // False when the peer's package was refused (everything is closed then).
+    bool PlainPeerBack(const NetEvent& event);
+    // The one place that decides the notices of a lost peer and of boards that may differ:
+    // the lost connection's while the peer is away (or this client connects again), then what
+    // this side knows of a plain peer's board says.
+    const char* WantedNotice() const;
+    void ShowNotices();
     void WithdrawNotice(const char* pszText);
     // False when the move was refused (everything is closed then).
     bool OnMove(const CPkg& pkg);
-    void CrossedMove(const CPkg& pkg);
     // Both begin a new game from this side; the user is told why (null: nothing to tell).
     void BeginAgain(const char* pszWhy);
     void OnPeersNewGame();

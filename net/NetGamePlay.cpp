@@ -14,7 +14,7 @@ void NetGame::BeginGameCount()
 {
     // A hand-shake starts the count: its game is number 0 on both sides. The peer's own
     // hand-shake showed its kind.
-    m_games.Begin();
+    m_games.Begin(m_bServer != 0);
 }
 
 bool NetGame::PeerOpens() const
@@ -27,10 +27,14 @@ void NetGame::SendAll(const std::vector<PeerOut>& out)
     for (PeerOut what : out) {
         switch (what) {
         case PeerOut::Mark: Send(GameMarkPackage(m_games.Game())); break;
+        case PeerOut::Colour:
+            if (m_bServer)
+                SendColour(CPkg());
+            break;
         case PeerOut::NewGame: Send(TypedPackage(PKG_NEWGAME)); break;
         case PeerOut::Hello: SendText(PKG_HELLO, HelloText()); break;
         case PeerOut::LastMove:
-            if (m_games.LastSent().Data(0) >= 0)
+            if (m_games.OwnMoveOwed())
                 Send(m_games.LastSent());
             break;
         }
@@ -69,7 +73,6 @@ void NetGame::RestartWithPeer(const CPkg& hello, bool bGreet)
     const bool bPlayed = AnythingPlayed();
     StartOver();
     BeginGameCount();
-    m_games.ClientMayBeBehind();
     if (bGreet)
         Greet();
     AnswerColour(hello);
@@ -77,13 +80,13 @@ void NetGame::RestartWithPeer(const CPkg& hello, bool bGreet)
         ShowNotice(nettext::kPeerStartedAgain);
 }
 
-void NetGame::PlainPeerBack(const NetEvent& event)
+bool NetGame::PlainPeerBack(const NetEvent& event)
 {
     const CPkg& pkg = event.pkg;
     // A program of this kind started again says so before its hello.
     if (pkg.Type() == PKG_HELLO && m_games.OurKindSeen()) {
         RestartWithPeer(pkg, true);
-        return;
+        return true;
     }
     // The package whose sending failed, which a plain client sends first after every
     // comeback; what the peer may not have read goes after it is taken.
@@ -93,13 +96,13 @@ void NetGame::PlainPeerBack(const NetEvent& event)
     case ComebackTake::Play:
         if (pkg.IsSameMove(m_pkgLastReceived))
             break;
-        if (ApplyRemoteMove(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3)).bApplied) {
-            MoveApplied(pkg);
-        } else {
-            // Played on a board that went on without something the broken connection lost.
-            BeginAgain(nettext::kPlainBoardsDiffered);
-            SendKeptLines();
-            return;
+        // Played on a board that went on without something the broken connection lost, a
+        // move that does not fit begins anew (the break left the boards unsure).
+        if (!OnMove(pkg))
+            return false;
+        if (m_games.State() == PlainState::Resetting) {
+            SendKeptLines();  // begun anew: the new game went with its hello
+            return true;
         }
         break;
     case ComebackTake::Show: ShowReceivedLine(pkg); break;
@@ -110,19 +113,40 @@ void NetGame::PlainPeerBack(const NetEvent& event)
         break;
     }
     ResendGame(bNewGame);
+    return true;
 }
 
-void NetGame::ShowDoubt()
+const char* NetGame::WantedNotice() const
 {
-    const char* pszWanted = nullptr;
-    if (IsGameLink(m_link) && !WaitsForPeer(m_link)) {
-        switch (m_games.Doubt()) {
-        case PeerDoubt::None: break;
-        case PeerDoubt::Comeback: pszWanted = nettext::kPlainPeerBack; break;
-        case PeerDoubt::Crossing: pszWanted = nettext::kPlainMoveCrossedNewGame; break;
-        }
+    if (!IsGameLink(m_link))
+        return nullptr;
+    // The peer is away, or a connection that came back has not shown it is the peer (a
+    // program of this kind, whose connection was replaced by a newer one, resends what was
+    // lost: the notice stays only when it was up).
+    if (m_link == NetLink::Returned && m_strNoticeUp != nettext::kConnectionLost)
+        return nullptr;
+    if (WaitsForPeer(m_link) || m_link == NetLink::Rejoining)
+        return nettext::kConnectionLost;
+    switch (m_games.Notice()) {
+    case PlainNotice::None: return nullptr;
+    case PlainNotice::ConnectionLost: return nettext::kConnectionLost;
+    case PlainNotice::MayDiffer: return nettext::kPlainPeerBack;
+    case PlainNotice::Crossed: return nettext::kPlainMoveCrossedNewGame;
+    case PlainNotice::Keep: break;
     }
-    for (const char* psz : {nettext::kPlainPeerBack, nettext::kPlainMoveCrossedNewGame}) {
+    // Until the answer comes, whatever it says stays; with none up, the boards may differ.
+    for (const char* psz : {nettext::kConnectionLost, nettext::kPlainPeerBack, nettext::kPlainMoveCrossedNewGame,
+                            nettext::kPlainBoardsDiffered, nettext::kPeerStartedAgain}) {
+        if (m_strNoticeUp == psz)
+            return psz;
+    }
+    return nettext::kPlainPeerBack;
+}
+
+void NetGame::ShowNotices()
+{
+    const char* pszWanted = WantedNotice();
+    for (const char* psz : {nettext::kConnectionLost, nettext::kPlainPeerBack, nettext::kPlainMoveCrossedNewGame}) {
         if (psz != pszWanted)
             WithdrawNotice(psz);
     }
@@ -151,38 +175,40 @@ bool NetGame::OnMove(const CPkg& pkg)
 {
     if (pkg.Data(0) < 0)
         return true;  // the no-move package
-    if (!m_games.MoveCounts()) {
-        CrossedMove(pkg);  // played in a game that this side has replaced
-        return true;
-    }
-    if (pkg.IsSameMove(m_pkgLastReceived))
+    if (m_games.MoveCounts() && pkg.IsSameMove(m_pkgLastReceived))
         return true;  // sent again after a reconnection: applied already
-    const RemoteMoveResult r =
-        ApplyRemoteMove(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3));
-    if (!r.bApplied && m_games.MisfitBeginsAgain()) {
+    const bool bFits = RemoteMoveFits(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3));
+    const PeerGames::Step step = m_games.PeerMove(bFits, PeerOpens() && !AnythingPlayed());
+    switch (step.board) {
+    case PlainBoard::Stays:
+    case PlainBoard::Drop: break;
+    case PlainBoard::Play: {
+        const RemoteMoveResult r =
+            ApplyRemoteMove(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3));
+        if (!r.bApplied) {
+            RefuseAndClose("move", r.strReason);
+            return false;
+        }
+        MoveApplied(pkg);
+        break;
+    }
+    case PlainBoard::StartOver:
+        // A move that may open the new game before the answer: it begins once more.
+        StartOver();
+        SendAll(step.out);
+        break;
+    case PlainBoard::BeginAgain:
         // The plain peer's board went on without something the broken connection lost: both
         // begin anew from here.
-        BeginAgain(nettext::kPlainBoardsDiffered);
-        return true;
-    }
-    if (!r.bApplied) {
-        RefuseAndClose("move", r.strReason);
+        StartOver();
+        SendAll(step.out);
+        ShowNotice(nettext::kPlainBoardsDiffered);
+        break;
+    case PlainBoard::Refuse:
+        RefuseAndClose("move", ApplyRemoteMove(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3)).strReason);
         return false;
     }
-    MoveApplied(pkg);
     return true;
-}
-
-void NetGame::CrossedMove(const CPkg& pkg)
-{
-    // A plain peer's move before its answer to this side's new game was sent before it read
-    // the new game, unless it opens the new game: such a move may be either.
-    const bool bFits = m_games.Kind() == PeerKind::Plain &&
-                       RemoteMoveFits(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3));
-    const PeerGames::Answer answer = m_games.CrossedMove(bFits, PeerOpens());
-    if (answer.bStartOver)
-        StartOver();
-    SendAll(answer.out);
 }
 
 void NetGame::BeginAgain(const char* pszWhy)
@@ -205,10 +231,10 @@ void NetGame::MoveApplied(const CPkg& pkg)
 
 void NetGame::OnPeersNewGame()
 {
-    const PeerGames::Answer answer = m_games.PeerNewGame(PeerOpens());
-    if (answer.bStartOver)
+    const PeerGames::Step step = m_games.PeerNewGame(PeerOpens());
+    if (step.board == PlainBoard::StartOver)
         StartOver();
-    SendAll(answer.out);
+    SendAll(step.out);
 }
 
 void NetGame::StartOver()
@@ -255,7 +281,7 @@ void NetGame::SendNewGame()
         // repeat.
         const bool bPeerHere = (m_link == NetLink::Hosting || m_link == NetLink::Playing) && m_session.HasConnection();
         SendAll(m_games.OwnNewGame(PeerOpens(), bPeerHere));
-        ShowDoubt();
+        ShowNotices();
     }
     ResetLastReceived();
 }

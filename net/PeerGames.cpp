@@ -28,42 +28,78 @@ void PeerGames::NewConnection()
     m_bFirstRepeated = false;
     m_nCarriedHellos = 0;
     m_bHelloOwedAtBreak = !m_hellos.empty();
-    // A greeting's answer comes on the connection it was sent on, or never.
-    m_hellos.erase(std::remove(m_hellos.begin(), m_hellos.end(), false), m_hellos.end());
+    // The answers owed on the connection before will not come: a greeting's is owed no more,
+    // and a new game's goes again with its hello.
+    std::deque<Hello> kept;
+    for (Hello h : m_hellos) {
+        if (h != Hello::Greeting)
+            kept.push_back(Hello::Unsent);
+    }
+    m_hellos.swap(kept);
+    if (m_kind == PeerKind::Plain)
+        Take(PlainInput::Break);
 }
 
-bool PeerGames::NotePackage(const CPkg& pkg)
+bool PeerGames::NotePackage(const CPkg& pkg, bool bAnswersGreeting)
 {
     if (!m_bFirstOnConnection)
         return false;
     m_bFirstOnConnection = false;
+    if (bAnswersGreeting && pkg.Type() == PKG_HELLO) {
+        // A fresh connect sends nothing pending: the package it may send again stays.
+        m_bFirstRepeated = false;
+        return false;
+    }
     m_bFirstRepeated = m_bPendingKnown && SamePackage(pkg, m_pkgPending);
     m_pkgPending = pkg;
     m_bPendingKnown = true;
     return m_bFirstRepeated;
 }
 
-void PeerGames::Begin()
+void PeerGames::Begin(bool bServer)
 {
-    Begin(m_bOurKindSeen ? PeerKind::Ours : PeerKind::Plain);
+    Begin(m_bOurKindSeen ? PeerKind::Ours : PeerKind::Plain, bServer);
 }
 
-void PeerGames::Begin(PeerKind kind)
+void PeerGames::Begin(PeerKind kind, bool bServer)
 {
     m_kind = kind;
+    m_bServer = bServer;
     m_bOurKindSeen = false;
     m_nGame = 0;
     m_nPeerGame = 0;
     m_bNewGameOwed = false;
     m_bCameBack = false;
     m_pkgLastSent = CPkg();
-    m_bSentUnread = false;
     m_hellos.clear();
-    m_bNewGameUnread = false;
     m_nCrossings = 0;
-    m_doubt = PeerDoubt::None;
-    m_bClientMayBeBehind = false;
-    m_bFirstGameOfPlainClient = false;
+    m_bNewGameUnread = false;
+    m_state = PlainState::Same;
+    if (m_kind == PeerKind::Plain)
+        Take(bServer ? PlainInput::HandShake : PlainInput::HandShakeClient);
+}
+
+PeerGames::Step PeerGames::Take(PlainInput input)
+{
+    const PlainRow& row = FindPlainRow(m_state, input);
+    m_state = row.to;
+    Step step;
+    step.board = row.board;
+    const bool bHello = std::find(row.out, row.out + row.nOut, PeerOut::Hello) != row.out + row.nOut;
+    if (bHello) {
+        // This hello goes with the new game that the peer has not read: it stands for those
+        // still to go, and its answer shows the peer read what came before.
+        m_bNewGameUnread = false;
+        m_hellos.erase(std::remove(m_hellos.begin(), m_hellos.end(), Hello::Unsent), m_hellos.end());
+    }
+    for (int i = 0; i < row.nOut; ++i) {
+        if (row.out[i] == PeerOut::LastMove && !OwnMoveOwed())
+            continue;  // none goes: no move of this side's awaits its answer
+        step.out.push_back(row.out[i]);
+        if (row.out[i] == PeerOut::Hello)
+            m_hellos.push_back(Hello::AfterNewGame);
+    }
+    return step;
 }
 
 // ---- The board ---------------------------------------------------------------------------------
@@ -79,44 +115,17 @@ void PeerGames::OwnMove(const CPkg& move)
 {
     m_pkgLastSent = move;
     m_bPeerOnTurn = true;
-    m_bSentUnread = true;
-    m_bMovedSinceHello = true;
 }
 
 void PeerGames::PeerMoved()
 {
     m_bPeerOnTurn = false;
     m_bPeerMoved = true;
-    m_bSentUnread = false;     // the peer answered what this side sent
     m_bNewGameUnread = false;  // it moved in the game this side began
     m_nCrossings = 0;
-    m_bClientMayBeBehind = false;
 }
 
 // ---- New games ------------------------------------------------------------------------------------
-
-void PeerGames::ClientMayBeBehind()
-{
-    m_bClientMayBeBehind = m_kind == PeerKind::Plain;
-    m_bFirstGameOfPlainClient = m_bClientMayBeBehind;
-}
-
-std::vector<PeerOut> PeerGames::NewGameOut(bool bHello)
-{
-    m_bClientMayBeBehind = false;
-    m_bFirstGameOfPlainClient = false;
-    m_bSentUnread = true;
-    m_bNewGameUnread = true;
-    m_bNewGameSinceHello = !bHello;
-    if (!bHello)
-        return {PeerOut::NewGame};
-    // Until the answer comes, whatever the peer sends belongs to a game replaced; once it
-    // has come, both boards hold the new game.
-    m_hellos.push_back(true);
-    m_bMovedSinceHello = false;
-    m_doubt = PeerDoubt::None;
-    return {PeerOut::NewGame, PeerOut::Hello};
-}
 
 std::vector<PeerOut> PeerGames::OwnNewGame(bool bPeerOpens, bool bPeerHere)
 {
@@ -128,15 +137,16 @@ std::vector<PeerOut> PeerGames::OwnNewGame(bool bPeerOpens, bool bPeerHere)
         BoardBegins(bPeerOpens);
         return {PeerOut::Mark, PeerOut::NewGame};
     }
-    // A move of the game replaced may be on the way, or the boards may differ already.
-    const bool bHello = m_bPeerOnTurn || HellosOwed() > 0 || m_doubt != PeerDoubt::None;
+    const PlainInput input = !bPeerHere                             ? PlainInput::OwnNewGameAway
+                             : m_bPeerOnTurn || HellosOwed() > 0 ? PlainInput::OwnNewGame
+                                                                    : PlainInput::OwnNewGameCalm;
     m_nCrossings = 0;
     BoardBegins(bPeerOpens);
-    const std::vector<PeerOut> out = NewGameOut(bHello || !bPeerHere);
-    // Else it goes with its hello when the peer is back (a plain program would answer a
-    // hello twice); until that hello's answer the peer's moves belong to the game replaced,
-    // also those that the connection brings still.
-    return bPeerHere ? out : std::vector<PeerOut>{};
+    const Step step = Take(input);
+    m_bNewGameUnread = input == PlainInput::OwnNewGameCalm;
+    if (!bPeerHere && std::find(m_hellos.begin(), m_hellos.end(), Hello::Unsent) == m_hellos.end())
+        m_hellos.push_back(Hello::Unsent);  // until it has gone and been answered, the peer's moves are old
+    return step.out;
 }
 
 std::vector<PeerOut> PeerGames::BeginAgain(bool bPeerOpens)
@@ -144,39 +154,36 @@ std::vector<PeerOut> PeerGames::BeginAgain(bool bPeerOpens)
     if (m_kind == PeerKind::Ours)
         return OwnNewGame(bPeerOpens, true);
     BoardBegins(bPeerOpens);
-    return NewGameOut(true);
+    return Take(PlainInput::OwnNewGame).out;
 }
 
-PeerGames::Answer PeerGames::PeerNewGame(bool bPeerOpens)
+PeerGames::Step PeerGames::PeerNewGame(bool bPeerOpens)
 {
-    Answer answer;
+    Step step;
     if (m_kind == PeerKind::Ours) {
+        step.board = PlainBoard::Drop;
         if (GameDistance(m_nPeerGame, m_nGame) <= 0)
-            return answer;  // begun here already, or replaced by a newer one of this side
+            return step;  // begun here already, or replaced by a newer one of this side
         m_nGame = m_nPeerGame;
         m_bNewGameOwed = false;
         BoardBegins(bPeerOpens);
-        answer.bStartOver = true;
+        step.board = PlainBoard::StartOver;
         // The answer: what follows from this side belongs to the new game.
-        answer.out = {PeerOut::Mark};
-        return answer;
+        step.out = {PeerOut::Mark};
+        return step;
     }
-    // Sent before the peer read this side's newer new game, which replaces it.
-    if (HellosOwed() > 0)
-        return answer;
-    answer.bStartOver = true;
-    m_bClientMayBeBehind = false;
-    m_bFirstGameOfPlainClient = false;
-    // This side's last move or new game may reach the peer's new board after its new game,
-    // where the peer may answer it, or the boards may have differed: one more new game from
-    // here sweeps both away.
-    const bool bAgain = m_bSentUnread || m_doubt != PeerDoubt::None;
-    BoardBegins(bPeerOpens);
-    m_bNewGameUnread = false;
-    m_bSentUnread = false;
-    if (bAgain)
-        answer.out = NewGameOut(true);
-    return answer;
+    // This side's move, or its new game sent without a hello, may land on the peer's new
+    // board after the peer's new game, where the peer may answer it.
+    const PlainInput input = HellosOwed() > 0                     ? PlainInput::PeerNewGameOld
+                             : OwnMoveOwed() || m_bNewGameUnread ? PlainInput::PeerNewGameCrossed
+                                                                  : PlainInput::PeerNewGame;
+    step = Take(input);
+    if (step.board == PlainBoard::StartOver) {
+        BoardBegins(bPeerOpens);
+        m_bNewGameUnread = false;
+        m_nCrossings = 0;
+    }
+    return step;
 }
 
 // ---- Numbers ------------------------------------------------------------------------------------
@@ -210,53 +217,61 @@ bool PeerGames::MoveCounts() const
     return HellosOwed() == 0;
 }
 
-PeerGames::Answer PeerGames::CrossedMove(bool bFits, bool bPeerOpens)
+PeerGames::Step PeerGames::PeerMove(bool bFits, bool bMayOpen)
 {
-    Answer answer;
-    // Only a peer that opens the new game can have sent one of its moves before it read the
-    // hello; a move that would not open the game here belongs to the game replaced.
-    if (m_kind != PeerKind::Plain || !bFits)
-        return answer;
-    if (m_nCrossings < kMaxCrossings) {
-        ++m_nCrossings;
-        answer.bStartOver = true;
-        answer.out = BeginAgain(bPeerOpens);
-        return answer;
+    if (m_kind == PeerKind::Ours) {
+        Step step;
+        step.board = !MoveCounts() ? PlainBoard::Drop : bFits ? PlainBoard::Play : PlainBoard::Refuse;
+        return step;
     }
-    m_doubt = PeerDoubt::Crossing;
-    return answer;
+    PlainInput input = bFits ? PlainInput::MoveFits : PlainInput::MoveMisfit;
+    if (HellosOwed() > 0) {
+        // Sent before the peer read this side's new game, unless it may open that game.
+        input = !(bFits && bMayOpen)             ? PlainInput::MoveOld
+                : m_nCrossings < kMaxCrossings ? PlainInput::MoveOpening
+                                               : PlainInput::MoveOpeningAgain;
+    }
+    if (input == PlainInput::MoveOpening)
+        ++m_nCrossings;
+    return Take(input);
 }
 
 int PeerGames::HellosOwed() const
 {
-    return int(std::count(m_hellos.begin(), m_hellos.end(), true));
+    return int(std::count_if(m_hellos.begin(), m_hellos.end(), [](Hello h) { return h != Hello::Greeting; }));
 }
 
 void PeerGames::Greeted()
 {
     if (m_kind == PeerKind::Plain)
-        m_hellos.push_back(false);
+        m_hellos.push_back(Hello::Greeting);
 }
 
 bool PeerGames::TakeHelloAnswer()
 {
-    if (m_kind != PeerKind::Plain || m_hellos.empty())
+    if (m_kind != PeerKind::Plain)
         return false;
-    const bool bAfterNewGame = m_hellos.front();
-    m_hellos.pop_front();
-    if (bAfterNewGame && HellosOwed() == 0) {
-        // The peer has read whatever went before the hello.
-        if (!m_bNewGameSinceHello)
-            m_bNewGameUnread = false;
-        if (!m_bMovedSinceHello)
-            m_bSentUnread = false;
-    }
+    // Answers come in the order the hellos went; one still to go has none.
+    const auto sent = std::find_if(m_hellos.begin(), m_hellos.end(), [](Hello h) { return h != Hello::Unsent; });
+    if (sent == m_hellos.end())
+        return false;
+    const Hello hello = *sent;
+    m_hellos.erase(sent);
+    if (hello == Hello::AfterNewGame)
+        Take(HellosOwed() == 0 ? PlainInput::AnswerLast : PlainInput::AnswerMore);
     return true;
+}
+
+PeerGames::Step PeerGames::HelloUnasked()
+{
+    if (m_kind != PeerKind::Plain)
+        return {};
+    return Take(PlainInput::HelloUnasked);
 }
 
 void PeerGames::TakeGreetingAnswer()
 {
-    const auto greeting = std::find(m_hellos.begin(), m_hellos.end(), false);
+    const auto greeting = std::find(m_hellos.begin(), m_hellos.end(), Hello::Greeting);
     if (greeting != m_hellos.end())
         m_hellos.erase(greeting);
 }
@@ -265,13 +280,13 @@ void PeerGames::CarryHellos()
 {
     // Every hello it has not answered yet, each answered with a colour before the one of the
     // new hand-shake.
-    m_nCarriedHellos = int(m_hellos.size());
+    m_nCarriedHellos = int(std::count_if(m_hellos.begin(), m_hellos.end(), [](Hello h) { return h != Hello::Unsent; }));
 }
 
 void PeerGames::TakeCarriedHellos()
 {
     if (m_kind == PeerKind::Plain)
-        m_hellos.insert(m_hellos.end(), size_t(m_nCarriedHellos), true);
+        m_hellos.insert(m_hellos.end(), size_t(m_nCarriedHellos), Hello::AfterNewGame);
     m_nCarriedHellos = 0;
 }
 
@@ -292,7 +307,7 @@ ComebackTake PeerGames::ClientBackWith(const CPkg& pkg) const
     case PKG_MOVE:
         // A move while this side's new game may be unread there may belong to either game:
         // the new game goes again and sweeps it away.
-        return pkg.Data(0) >= 0 && !m_bNewGameUnread && MoveCounts() ? ComebackTake::Play : ComebackTake::Drop;
+        return pkg.Data(0) >= 0 && MoveCounts() ? ComebackTake::Play : ComebackTake::Drop;
     case PKG_NEWGAME: return ComebackTake::NewGame;
     case PKG_CHAT: return ComebackTake::Show;
     case PKG_HELLO: return ComebackTake::Answer;
@@ -302,47 +317,32 @@ ComebackTake PeerGames::ClientBackWith(const CPkg& pkg) const
 
 std::vector<PeerOut> PeerGames::Resend(bool bCameWithNewGame)
 {
-    std::vector<PeerOut> out;
-    const bool bWaiting = m_bPeerOnTurn && m_pkgLastSent.Data(0) >= 0;
     m_bCameBack = true;
     if (m_kind == PeerKind::Ours) {
         // The number goes first, also for the first game: it shows the server that the
         // connection that came back is its peer's.
-        out.push_back(PeerOut::Mark);
+        std::vector<PeerOut> out{PeerOut::Mark};
         if (m_bNewGameOwed)
             out.push_back(PeerOut::NewGame);
-        if (bWaiting)
+        if (OwnMoveOwed())
             out.push_back(PeerOut::LastMove);
         return out;
     }
-    const bool bPeerHasNothing = !m_bPeerMoved && (m_bPeerOnTurn || bWaiting);
-    if (bCameWithNewGame || m_bNewGameUnread || HellosOwed() > 0 || bPeerHasNothing) {
-        // A new game of either side that the other may not have read: this side's goes
-        // (again), with its hello; the answers to the hellos before may have gone with the
-        // connection (a greeting's answer is still to come on this one). Also when the peer
-        // has no move in this game: its board then holds the same game again, whatever the
-        // connection swallowed (its first move, at most, which it plays again). This side's
-        // move after the new game goes behind the hello.
-        m_hellos.erase(std::remove(m_hellos.begin(), m_hellos.end(), true), m_hellos.end());
-        out = NewGameOut(true);
-    } else if (m_bPeerMoved) {
-        // The peer's move, or its New Game, may have gone with the connection (or never
-        // left: a plain server sends nothing while no connection stands).
-        if (m_doubt == PeerDoubt::None)
-            m_doubt = PeerDoubt::Comeback;
-    }
-    if (bWaiting) {
-        out.push_back(PeerOut::LastMove);
-        m_bSentUnread = true;
-        m_bMovedSinceHello = true;
-    }
-    return out;
+    const PlainInput input = bCameWithNewGame || HellosOwed() > 0 ? PlainInput::ComebackOwed
+                             : m_bPeerMoved                       ? PlainInput::ComebackMoved
+                                                                  : PlainInput::ComebackNoMove;
+    return Take(input).out;
 }
 
 std::vector<PeerOut> PeerGames::AskServer()
 {
     if (m_kind != PeerKind::Plain || !m_hellos.empty())
         return {};
-    m_hellos.push_back(false);
+    m_hellos.push_back(Hello::Greeting);
     return {PeerOut::Hello};
+}
+
+PlainNotice PeerGames::Notice() const
+{
+    return m_kind == PeerKind::Plain ? NoticeOf(m_state) : PlainNotice::None;
 }

@@ -12,37 +12,18 @@
 // more than one game ahead of this side's. After a comeback both send again what the other
 // may not have read, and the receiver recognises what it has.
 //
-// A plain peer keeps to the packages without numbers: it resets its board on a new game,
-// answers nothing, and sends nothing again but the one package whose sending failed (a
-// client, first on every connection it makes again, for ever). What it always does is
-// answer a hello (a client with its hello, a server with its colour). So:
-//  - When this side begins a new game while the plain peer may have a move on the way (or
-//    while its board may differ), a hello follows the new game: whatever the peer sends
-//    before the answer was sent before it read the new game and belongs to the game
-//    replaced. Once the answer has come, both boards hold the new game: a new game and a
-//    hello sent together are a resynchronisation.
-//  - Only a plain peer that opens the new game (white) can send a move of the new game
-//    before it reads the hello behind the new game; such a move looks exactly like one of
-//    the game replaced. When one arrives that would be a legal opening move, this side
-//    begins once more (twice at most in a row); after that the boards may differ.
-//  - After a comeback, what the peer may not have read goes again in a form it takes once:
-//    a new game of this side's that the peer has not shown it read goes again with its
-//    hello (and this side's move after it), and so does one while the peer has no move in
-//    the game yet (the game is then the same on both, whatever the connection swallowed);
-//    else this side's last move while its answer is owed (a plain program drops a move that
-//    repeats the last one it took). A plain client's comeback package is taken once: the
-//    same package first on a later connection is its old pending package and is neither
-//    played nor shown again.
-//  - What a broken connection swallowed on the peer's side is not sent again, and a plain
-//    user's New Game while no connection stands leaves no trace at all. So after a comeback
-//    in a game where the peer has moved, the boards may differ (Doubt): the user is told so
-//    until a new game has begun on both, and a move of the peer's that does not fit this
-//    side's board then begins a new game on both instead of being refused.
-//  - A program started again: a client that comes back to a plain server asks it for its
-//    colour with a hello, so a server started again meanwhile shows itself; a plain client
-//    that comes back to this program started again may begin the hand-shake with its
-//    pending hello and send moves of its old game before it reads the colour, so in its
-//    first game a misfit or a hello that answers nothing begins anew.
+// A plain peer keeps to the packages without numbers. What this side knows of it is one
+// state and one table (PlainTable.h): every input is told apart here (from the board's
+// facts: whether the peer has moved in this game, whether this side's move awaits its
+// answer, whether a hello's answer is owed) and looked up there. Beside the state, only what
+// cannot be a state is kept: the hellos whose answers are owed, the new games begun again in
+// a row for a move that crossed one, and the package a plain client comes back with.
+//  - A plain client's comeback package is taken once: the same package first on a later
+//    connection is its old pending package and is neither played nor shown again. A hello
+//    that answers this side's greeting on a fresh connection is no pending package.
+//  - A client that comes back to a plain server asks it for its colour with a hello, so a
+//    server started again meanwhile shows itself; the hellos such a server has not answered
+//    are answered on the new connection before its colour counts.
 //
 // The class decides and says what goes out; the network game does it. It knows no sockets
 // and no board: the network game tells it what happened on the board.
@@ -54,28 +35,12 @@
 #include <vector>
 
 #include "net/CPkg.h"
+#include "net/PlainTable.h"
 
 enum class PeerKind
 {
     Ours,   // numbers its games
     Plain,  // sends no numbers
-};
-
-// What goes to the peer, in order.
-enum class PeerOut
-{
-    Mark,      // the number of the game on the board
-    NewGame,   // the new-game package
-    Hello,     // this side's hello: the plain peer's answer shows it read what came before
-    LastMove,  // this side's last move in this game
-};
-
-// Why the peer's board may differ from this side's (a plain peer only).
-enum class PeerDoubt
-{
-    None,
-    Comeback,  // the connection broke in a game where something may have been lost
-    Crossing,  // the peer's first move kept crossing this side's new game
 };
 
 // What to do with the package a plain client came back with.
@@ -93,21 +58,24 @@ class PeerGames
 public:
     // ---- Connections and hand-shakes --------------------------------------------------------
     // A connection begins (accepted, or made): its kind is still to show, its first package
-    // still to come, and the answer to a greeting on the one before is owed no more.
+    // still to come, and the answers owed on the one before will not come.
     void NewConnection();
     // The connection brought the hand-shake's new game of a program of this kind.
     void NoteOurKind() { m_bOurKindSeen = true; }
     bool OurKindSeen() const { return m_bOurKindSeen; }
     // Server: a package from the peer. The first on its connection is a plain client's
     // pending package (also before a hand-shake): true when it repeats the one it showed
-    // first on the connection before, which it sends again for ever.
-    bool NotePackage(const CPkg& pkg);
+    // first on a connection before, which it sends again for ever. bAnswersGreeting: the
+    // connection was greeted as a new one, so a hello first is its answer, not a package
+    // whose sending failed.
+    bool NotePackage(const CPkg& pkg, bool bAnswersGreeting = false);
     // A hand-shake begins game 0 on both boards with a peer of the kind its hand-shake
-    // showed (or the one given). What was owed is gone; a plain client's pending package
-    // stays what it showed.
-    void Begin();
-    void Begin(PeerKind kind);
+    // showed (or the one given); bServer: this side is the server. What was owed is gone; a
+    // plain client's pending package stays what it showed.
+    void Begin(bool bServer);
+    void Begin(PeerKind kind, bool bServer);
     PeerKind Kind() const { return m_kind; }
+    PlainState State() const { return m_state; }
 
     // ---- The board ------------------------------------------------------------------------
     // A new game stands on this side's board, whoever began it (also when the colours were
@@ -119,24 +87,29 @@ public:
     void PeerMoved();
     // The peer may move now, or has a move on the way.
     bool PeerOnTurn() const { return m_bPeerOnTurn; }
-    // This side's last move in this game (the no-move package when none).
+    // This side's last move in this game (the no-move package when none), and whether its
+    // answer is owed.
     const CPkg& LastSent() const { return m_pkgLastSent; }
+    bool OwnMoveOwed() const { return m_bPeerOnTurn && m_pkgLastSent.Data(0) >= 0; }
+
+    // What the table says for a plain peer (a program of this kind: see each call).
+    struct Step
+    {
+        PlainBoard board = PlainBoard::Stays;
+        std::vector<PeerOut> out;  // after what the board does
+    };
 
     // ---- New games -----------------------------------------------------------------------
     // The user begins a new game (the board holds it already). bPeerHere: a connection
     // stands on which the peer has shown itself; else the new game goes when the peer is
     // back. Returns what goes out now.
     std::vector<PeerOut> OwnNewGame(bool bPeerOpens, bool bPeerHere);
-    // The boards parted: this side begins a new game on both (its board holds it already),
-    // with the hello that shows where it begins.
+    // The boards parted (a program started again, a plain server that plays another colour
+    // now): this side begins a new game on both (its board holds it already), with the hello
+    // that shows where it begins.
     std::vector<PeerOut> BeginAgain(bool bPeerOpens);
-    // The peer's new game.
-    struct Answer
-    {
-        bool bStartOver = false;    // the board begins the new game
-        std::vector<PeerOut> out;   // then this goes out
-    };
-    Answer PeerNewGame(bool bPeerOpens);
+    // The peer's new game: StartOver (then what goes out), or Drop.
+    Step PeerNewGame(bool bPeerOpens);
 
     // ---- Numbers (a program of this kind) --------------------------------------------------
     uint32_t Game() const { return m_nGame; }
@@ -152,21 +125,11 @@ public:
     // ---- The peer's moves and hellos ---------------------------------------------------------
     // The peer's move belongs to the game on the board.
     bool MoveCounts() const;
-    // A move of a plain peer that did not count (sent before it read this side's new game):
-    // bFits, it would be a legal move on this side's board. What to do about it.
-    Answer CrossedMove(bool bFits, bool bPeerOpens);
-    // A move of the peer's that counts does not fit this side's board: true when the boards
-    // may have parted (both begin anew: BeginAgain), false when it is refused.
-    bool MisfitBeginsAgain() const { return m_doubt != PeerDoubt::None || m_bClientMayBeBehind; }
-    // Server: the hand-shake with a plain client is done. A plain client that comes back to
-    // a program started again sends its pending package first, which may be a hello that
-    // began the hand-shake here, then moves of its old game, then its answer to the
-    // greeting. Until its first move has been played, a move that does not fit begins anew
-    // instead of being refused; until the next new game, so does a hello that answers nothing
-    // (it shows that the client was behind, and that a move of its old game may have been
-    // played here).
-    void ClientMayBeBehind();
-    bool ClientWasBehind() const { return m_bFirstGameOfPlainClient; }
+    // A move of the peer's (not the no-move package): bFits, it is legal on this side's
+    // board; bMayOpen, it could open the game on this side's board (the peer plays white and
+    // the board holds no move). Play, Drop, StartOver, BeginAgain (the user is told) or
+    // Refuse; then what goes out. A program of this kind: Play or Refuse when it counts.
+    Step PeerMove(bool bFits, bool bMayOpen);
     // Hellos after a new game that a plain peer has not answered yet.
     int HellosOwed() const;
     // Server: a greeting went out on a connection that came back from the peer's address.
@@ -174,6 +137,9 @@ public:
     // A hello (server) or a colour (client) from a plain peer: true when it answers one of
     // this side's hellos.
     bool TakeHelloAnswer();
+    // Server: a plain client's hello that answers nothing: Stays, or StartOver (its first
+    // game: it was behind) with what goes out.
+    Step HelloUnasked();
     // Server: a plain client's hello that answers the greeting on this connection (after
     // its pending hello, which answered nothing here).
     void TakeGreetingAnswer();
@@ -202,14 +168,17 @@ public:
     // as repeats are dropped first) unless one is on its way already.
     std::vector<PeerOut> AskServer();
 
-    // ---- Doubt ---------------------------------------------------------------------------------
-    PeerDoubt Doubt() const { return m_doubt; }
+    // ---- The notice ----------------------------------------------------------------------------
+    // What the user is told of a plain peer's board (None for a program of this kind).
+    PlainNotice Notice() const;
 
 private:
-    std::vector<PeerOut> NewGameOut(bool bHello);
-    std::vector<PeerOut> Resynchronise();
+    // Looks the input up in the plain table: the state moves on, the hellos that go out
+    // are counted.
+    Step Take(PlainInput input);
 
     PeerKind m_kind = PeerKind::Ours;
+    bool m_bServer = false;
     bool m_bOurKindSeen = false;  // the current connection brought the hand-shake's new game
 
     // numbers (a program of this kind)
@@ -222,21 +191,20 @@ private:
     CPkg m_pkgLastSent;           // this side's last move in this game (no move when none)
     bool m_bPeerOnTurn = false;   // the peer may move now (or has a move on the way)
     bool m_bPeerMoved = false;    // a move of the peer's stands on this side's board
-    bool m_bSentUnread = false;   // a move or a new game went out since the peer's last move
-    bool m_bMovedSinceHello = false;  // this side moved after its last hello
-    bool m_bNewGameSinceHello = false;  // this side began a new game after its last hello
+    bool m_bNewGameUnread = false;  // this side's new game went without a hello; the peer has not moved since
 
     // a plain peer
-    // Hellos not answered yet, oldest first: true for one that followed a new game (until
-    // its answer the peer's moves belong to the game replaced), false for a greeting.
-    std::deque<bool> m_hellos;
+    PlainState m_state = PlainState::Same;
+    // Hellos not answered yet, oldest first.
+    enum class Hello
+    {
+        AfterNewGame,  // until its answer the peer's moves belong to the game replaced
+        Unsent,        // as AfterNewGame, to go with the new game at the comeback
+        Greeting,      // its answer bounds nothing
+    };
+    std::deque<Hello> m_hellos;
     int m_nCarriedHellos = 0;     // client: hellos to a plain server found started again
-    bool m_bNewGameUnread = false;  // this side's new game: the peer has not shown it read it
     int m_nCrossings = 0;         // new games begun again for a crossing move, in a row
-    bool m_bCrossed = false;      // a crossing move was let be since the last new game
-    PeerDoubt m_doubt = PeerDoubt::None;
-    bool m_bClientMayBeBehind = false;  // a plain client's hand-shake, and no move of its played since
-    bool m_bFirstGameOfPlainClient = false;  // a plain client's hand-shake, and no new game since
     bool m_bFirstOnConnection = false;  // the connection's first package is still to come
     CPkg m_pkgPending;            // a plain client's package first on its last connection
     bool m_bPendingKnown = false;

@@ -201,16 +201,17 @@ TEST(HostilePeer, WhatWouldBendTheGameIsRefusedAndChangesNothing)
                     EXPECT_EQ(p.m_messages, (std::vector<std::string>{nettext::kConnectionLost}));
                     EXPECT_TRUE(p.m_Net.IsListening());
                 } else {
-                    // The client connects again at once, without asking.
+                    // The client connects again at once, without asking; its user is told
+                    // meanwhile, as the server's is.
                     ASSERT_TRUE(g.Poll([&] { return g.peer.AcceptWaiting(); }));
                     EXPECT_TRUE(p.m_asked.empty());
-                    EXPECT_TRUE(p.m_messages.empty());
+                    EXPECT_EQ(p.m_messages, (std::vector<std::string>{nettext::kConnectionLost}));
                 }
                 EXPECT_EQ(p.m_bNetGame, nNetGame);
                 break;
             }
             PollFor(p, p, 20);
-            EXPECT_EQ(p.m_messages.size(), 1u - (c.outcome == Outcome::Lost && role == Role::Client));
+            EXPECT_EQ(p.m_messages.size(), 1u);
             EXPECT_TRUE(StateOf(p) == before);
             EXPECT_EQ(p.Lines(), c.bOpening ? 1 : 0);
         }
@@ -918,7 +919,8 @@ TEST(HostilePeer, APeerThatVanishesIsNoticedAtOnce)
         ASSERT_TRUE(g.peer.Send(WireMove(6, 2, 7, 3)));
         ASSERT_TRUE(g.Poll([&] { return g.program.Lines() == 3; }));
         EXPECT_TRUE(g.program.m_asked.empty());
-        EXPECT_TRUE(g.program.m_messages.empty());
+        EXPECT_EQ(g.program.m_messages, (std::vector<std::string>{nettext::kConnectionLost}));
+        EXPECT_TRUE(g.program.m_strNotice.empty());
         EXPECT_EQ(g.program.m_bNetGame, 1);
     }
     {

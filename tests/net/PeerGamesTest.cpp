@@ -41,12 +41,13 @@ CPkg Line(const char* pszText)
     return pkg;
 }
 
-// A plain peer in a game since a hand-shake; this side plays white unless bPeerOpens.
-PeerGames PlainGame(bool bPeerOpens = false)
+// A plain peer in a game since a hand-shake; this side plays white unless bPeerOpens. As the
+// server, the game is the plain client's first (Fresh).
+PeerGames PlainGame(bool bPeerOpens = false, bool bServer = false)
 {
     PeerGames g;
     g.NewConnection();
-    g.Begin(PeerKind::Plain);
+    g.Begin(PeerKind::Plain, bServer);
     g.BoardBegins(bPeerOpens);
     return g;
 }
@@ -61,12 +62,22 @@ void Exchange(PeerGames& g, bool bWaiting = false)
         g.OwnMove(Move(4, 2, 5, 3));
 }
 
+// The connection breaks and the peer is back: what goes again.
+Out Comeback(PeerGames& g)
+{
+    g.NewConnection();
+    return g.Resend();
+}
+
+const Out kResync{PeerOut::Colour, PeerOut::NewGame, PeerOut::Hello};
+const Out kResyncMove{PeerOut::Colour, PeerOut::NewGame, PeerOut::Hello, PeerOut::LastMove};
+
 TEST(PeerGames, ProgramsOfThisKindNumberTheirGames)
 {
     PeerGames g;
     g.NewConnection();
     g.NoteOurKind();
-    g.Begin();
+    g.Begin(false);
     EXPECT_EQ(g.Kind(), PeerKind::Ours);
     EXPECT_EQ(g.OwnNewGame(false, true), (Out{PeerOut::Mark, PeerOut::NewGame}));
     EXPECT_EQ(g.Game(), 1u);
@@ -79,16 +90,21 @@ TEST(PeerGames, ProgramsOfThisKindNumberTheirGames)
     // The peer's new game: its number first, then the new game, answered with the number.
     ASSERT_TRUE(g.PeerMark(2, why));
     EXPECT_FALSE(g.MoveCounts());
-    const PeerGames::Answer a = g.PeerNewGame(false);
-    EXPECT_TRUE(a.bStartOver);
+    const PeerGames::Step a = g.PeerNewGame(false);
+    EXPECT_EQ(a.board, PlainBoard::StartOver);
     EXPECT_EQ(a.out, Out{PeerOut::Mark});
     EXPECT_EQ(g.Game(), 2u);
     EXPECT_TRUE(g.MoveCounts());
     // A new game begun here already is not begun twice.
-    EXPECT_FALSE(g.PeerNewGame(false).bStartOver);
+    EXPECT_EQ(g.PeerNewGame(false).board, PlainBoard::Drop);
+    // Its moves: played when they fit, refused when not, dropped from a game replaced; no
+    // notice ever.
+    EXPECT_EQ(g.PeerMove(true, false).board, PlainBoard::Play);
+    EXPECT_EQ(g.PeerMove(false, false).board, PlainBoard::Refuse);
+    EXPECT_EQ(g.Notice(), PlainNotice::None);
     // Without the hand-shake's new game the peer is a plain one.
     g.NewConnection();
-    g.Begin();
+    g.Begin(false);
     EXPECT_EQ(g.Kind(), PeerKind::Plain);
 }
 
@@ -110,7 +126,7 @@ TEST(PeerGames, ANumberNoProgramOfThisKindSendsIsRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         PeerGames g;
-        g.Begin(PeerKind::Ours);
+        g.Begin(PeerKind::Ours, false);
         for (int i = 0; i < c.nOwnNewGames; ++i)
             g.OwnNewGame(false, true);
         std::string why;
@@ -123,7 +139,7 @@ TEST(PeerGames, ANumberNoProgramOfThisKindSendsIsRefused)
     // answer to a new game since replaced, and after a comeback the number of a game whose
     // new games went with the connection.
     PeerGames g;
-    g.Begin(PeerKind::Ours);
+    g.Begin(PeerKind::Ours, false);
     std::string why;
     EXPECT_TRUE(g.PeerMark(0, why));
     EXPECT_TRUE(g.PeerMark(1, why));
@@ -142,221 +158,244 @@ TEST(PeerGames, NumbersGoOnPastTwoToTheThirtyTwo)
 {
     // Numbers are compared as distances modulo 2^32: half of them lie ahead, half behind.
     PeerGames g;
-    g.Begin(PeerKind::Ours);
+    g.Begin(PeerKind::Ours, false);
     std::string why;
     g.Resend();
     ASSERT_TRUE(g.PeerMark(0x7FFFFFFFu, why)) << why;  // after a comeback: anywhere ahead
-    EXPECT_TRUE(g.PeerNewGame(false).bStartOver);
+    EXPECT_EQ(g.PeerNewGame(false).board, PlainBoard::StartOver);
     g.OwnNewGame(false, true);
     EXPECT_EQ(g.Game(), 0x80000000u);
     ASSERT_TRUE(g.PeerMark(0x80000000u, why)) << why;
     g.Resend();
     ASSERT_TRUE(g.PeerMark(0xFFFFFFFFu, why)) << why;
-    EXPECT_TRUE(g.PeerNewGame(false).bStartOver);
+    EXPECT_EQ(g.PeerNewGame(false).board, PlainBoard::StartOver);
     ASSERT_TRUE(g.PeerMark(0, why)) << why;  // the game after 2^32 - 1
-    EXPECT_TRUE(g.PeerNewGame(false).bStartOver);
+    EXPECT_EQ(g.PeerNewGame(false).board, PlainBoard::StartOver);
     EXPECT_EQ(g.Game(), 0u);
     g.OwnNewGame(false, true);
     EXPECT_EQ(g.Game(), 1u);
     EXPECT_FALSE(g.PeerMark(0xFFFFFFFFu, why));  // back
 }
 
-TEST(PeerGames, APlainPeersAnswerClosesTheCrossingOfANewGame)
+// ---- The plain peer's table ---------------------------------------------------------------------
+
+// Every state with every input has its row, and the rows keep what the notice promises: only
+// the answer to a hello behind this side's new game (or a new hand-shake) leads out of a
+// state whose boards may differ; a break always leaves the user told; where the boards may
+// differ a new game goes with the colour and a hello; a move is refused only in a game both
+// know.
+TEST(PeerGames, EveryCellOfThePlainTableIsDecided)
 {
-    struct Case
-    {
-        const char* pszName;
-        bool bPeerOnTurn;
-        Out out;
-        bool bMovesCountAtOnce;
+    auto doubtful = [](PlainState s) {
+        return s == PlainState::Rejoined || s == PlainState::Resetting || s == PlainState::Unsure ||
+               s == PlainState::Crossed;
     };
-    const Case cases[] = {
-        {"the peer may have a move on the way: a hello follows", true, {PeerOut::NewGame, PeerOut::Hello}, false},
-        {"none of its moves can be on the way", false, {PeerOut::NewGame}, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pszName);
-        PeerGames g = PlainGame(c.bPeerOnTurn);
-        EXPECT_EQ(g.OwnNewGame(false, true), c.out);
-        EXPECT_EQ(g.MoveCounts(), c.bMovesCountAtOnce);
-        // Its new game before the answer was sent before it read this side's. Without a
-        // hello, this side's new game may still land on the peer's new board: one more, with
-        // a hello.
-        const PeerGames::Answer a = g.PeerNewGame(false);
-        EXPECT_EQ(a.bStartOver, c.bMovesCountAtOnce);
-        EXPECT_EQ(a.out, c.bMovesCountAtOnce ? (Out{PeerOut::NewGame, PeerOut::Hello}) : Out{});
-        EXPECT_TRUE(g.TakeHelloAnswer());
-        EXPECT_TRUE(g.MoveCounts());
-        EXPECT_FALSE(g.TakeHelloAnswer());  // any other hello is no answer
+    for (int i = 0; i < kPlainInputs; ++i) {
+        for (int s = 0; s < kPlainStates; ++s) {
+            const PlainState from = PlainState(s);
+            const PlainInput input = PlainInput(i);
+            const PlainRow& row = FindPlainRow(from, input);
+            SCOPED_TRACE(std::string(PlainStateName(from)) + " x " + PlainInputName(input));
+            ASSERT_EQ(row.from, from);
+            ASSERT_EQ(row.input, input);
+            const Out out(row.out, row.out + row.nOut);
+            if (doubtful(from) && !doubtful(row.to)) {
+                EXPECT_TRUE(input == PlainInput::AnswerLast || input == PlainInput::HandShake ||
+                            input == PlainInput::HandShakeClient);
+            }
+            if (input == PlainInput::Break)
+                EXPECT_NE(NoticeOf(row.to), PlainNotice::None);
+            const bool bNewGame = std::find(out.begin(), out.end(), PeerOut::NewGame) != out.end();
+            if (bNewGame && (doubtful(from) || doubtful(row.to)))
+                EXPECT_EQ(Out(out.begin(), out.begin() + 3), kResync);
+            if (row.board == PlainBoard::Refuse)
+                EXPECT_TRUE(from == PlainState::Same || from == PlainState::FirstGame);
+            if (NoticeOf(row.to) == PlainNotice::ConnectionLost || NoticeOf(row.to) == PlainNotice::Keep) {
+                // The notice waits for an answer: one is owed, or goes at the comeback.
+                EXPECT_TRUE(bNewGame || row.to == from || input == PlainInput::OwnNewGameAway ||
+                            input == PlainInput::Break || input == PlainInput::PeerNewGameOld);
+            }
+        }
     }
-    // No numbers ever go to a plain peer, and none from it change anything.
-    PeerGames g = PlainGame();
-    std::string why;
-    EXPECT_TRUE(g.PeerMark(12345, why));
-    EXPECT_TRUE(g.MoveCounts());
 }
 
-TEST(PeerGames, APlainPeersNewGameWhileThisSidesMoveIsOnTheWayIsBegunOnceMore)
-{
-    PeerGames g = PlainGame();
-    g.OwnMove(Move(2, 2, 3, 3));
-    // The move may land on the peer's new board, and the peer may answer it before it reads
-    // the new game from here: a hello follows.
-    PeerGames::Answer a = g.PeerNewGame(false);
-    EXPECT_TRUE(a.bStartOver);
-    EXPECT_EQ(a.out, (Out{PeerOut::NewGame, PeerOut::Hello}));
-    EXPECT_FALSE(g.MoveCounts());
-    ASSERT_TRUE(g.TakeHelloAnswer());
-    a = g.PeerNewGame(false);
-    EXPECT_TRUE(a.bStartOver);
-    EXPECT_TRUE(a.out.empty());
-}
-
-// What goes again after a comeback, and whether the boards may differ then.
-TEST(PeerGames, AComebackSendsAgainWhatThePeerMayNotHaveRead)
+// The cells a newcomer asks for most, through the class that asks the table.
+TEST(PeerGames, APlainPeersInputsInTheirStates)
 {
     struct Case
     {
         const char* pszName;
         std::function<void(PeerGames&)> before;  // from a plain game where this side opens
-        bool bCameWithNewGame;
+        std::function<Out(PeerGames&)> input;
         Out out;
-        PeerDoubt doubt;
+        PlainState state;
+        bool bMovesCount;
     };
     const Case cases[] = {
-        {"nothing played, this side to move: nothing to lose", [](PeerGames&) {}, false, {}, PeerDoubt::None},
-        {"the peer has no move in the game: it begins again, with this side's move",
-         [](PeerGames& g) { g.OwnMove(Move(2, 2, 3, 3)); }, false,
-         {PeerOut::NewGame, PeerOut::Hello, PeerOut::LastMove}, PeerDoubt::None},
-        {"this side's move unanswered goes again; the peer's answer may be lost",
-         [](PeerGames& g) { Exchange(g, true); },
-         false, {PeerOut::LastMove}, PeerDoubt::Comeback},
-        {"the peer has moved: its New Game may be lost without a trace",
-         [](PeerGames& g) { Exchange(g); },
-         false, {}, PeerDoubt::Comeback},
-        {"this side's new game sent alone and not shown read goes again with its hello",
+        {"New Game, the peer may have a move on the way: a hello follows",
+         [](PeerGames& g) { g.OwnMove(Move(2, 2, 3, 3)); }, [](PeerGames& g) { return g.OwnNewGame(false, true); },
+         {PeerOut::NewGame, PeerOut::Hello}, PlainState::Same, false},
+        {"New Game, none of its moves can be on the way", [](PeerGames&) {},
+         [](PeerGames& g) { return g.OwnNewGame(false, true); }, {PeerOut::NewGame}, PlainState::Same, true},
+        {"New Game while the peer is away: it goes at the comeback", [](PeerGames&) {},
+         [](PeerGames& g) { return g.OwnNewGame(false, false); }, {}, PlainState::Rejoined, false},
+        {"... and goes with the colour and its hello",
+         [](PeerGames& g) { g.OwnNewGame(false, false); }, Comeback, kResync, PlainState::Rejoined, false},
+        {"comeback, nothing played: the game goes again from its start", [](PeerGames&) {}, Comeback, kResync,
+         PlainState::Rejoined, false},
+        {"comeback, the peer has no move: with this side's move behind the hello",
+         [](PeerGames& g) { g.OwnMove(Move(2, 2, 3, 3)); }, Comeback, kResyncMove, PlainState::Rejoined, false},
+        {"comeback, the peer has moved: this side's move goes again, the boards may differ",
+         [](PeerGames& g) { Exchange(g, true); }, Comeback, {PeerOut::LastMove}, PlainState::Unsure, true},
+        {"comeback, the peer has moved and nothing is owed", [](PeerGames& g) { Exchange(g); }, Comeback, {},
+         PlainState::Unsure, true},
+        {"comeback with this side's new game unanswered: again with its hello",
          [](PeerGames& g) {
              Exchange(g);
+             g.OwnMove(Move(4, 2, 5, 3));
              g.OwnNewGame(false, true);
          },
-         false, {PeerOut::NewGame, PeerOut::Hello}, PeerDoubt::None},
-        {"... and this side's move after it goes behind the hello",
+         Comeback, kResync, PlainState::Rejoined, false},
+        {"comeback, the peer came with its new game", [](PeerGames& g) { Exchange(g); },
          [](PeerGames& g) {
-             g.OwnNewGame(false, true);
-             g.OwnMove(Move(2, 2, 3, 3));
-         },
-         false, {PeerOut::NewGame, PeerOut::Hello, PeerOut::LastMove}, PeerDoubt::None},
-        {"a new game made while the peer was away goes when it is back",
-         [](PeerGames& g) { g.OwnNewGame(false, false); }, false, {PeerOut::NewGame, PeerOut::Hello}, PeerDoubt::None},
-        {"two hellos unanswered: one new game with one hello",
-         [](PeerGames& g) {
-             g.OwnMove(Move(2, 2, 3, 3));
-             g.OwnNewGame(false, true);
-             g.BoardBegins(true);
-             g.OwnNewGame(false, true);
-         },
-         false, {PeerOut::NewGame, PeerOut::Hello}, PeerDoubt::None},
-        {"the peer came back with its new game: both begin it, with a hello",
-         [](PeerGames& g) {
-             Exchange(g);
+             g.NewConnection();
              g.BoardBegins(false);
+             return g.Resend(true);
          },
-         true, {PeerOut::NewGame, PeerOut::Hello}, PeerDoubt::None},
+         kResync, PlainState::Rejoined, false},
+        {"the answer after a comeback is the evidence: the notice goes",
+         [](PeerGames& g) { Comeback(g); },
+         [](PeerGames& g) {
+             EXPECT_TRUE(g.TakeHelloAnswer());
+             return Out{};
+         },
+         {}, PlainState::Same, true},
+        {"New Game where the boards may differ: the colour first, the notice stays until the answer",
+         [](PeerGames& g) {
+             Exchange(g);
+             Comeback(g);
+         },
+         [](PeerGames& g) { return g.OwnNewGame(false, true); }, kResync, PlainState::Resetting, false},
+        {"the peer's New Game where the boards may differ is answered with one of this side's",
+         [](PeerGames& g) {
+             Exchange(g);
+             Comeback(g);
+         },
+         [](PeerGames& g) {
+             EXPECT_EQ(g.PeerNewGame(false).board, PlainBoard::StartOver);
+             return g.PeerNewGame(false).out;  // a second one before the answer is old
+         },
+         {}, PlainState::Resetting, false},
+        {"the peer's New Game while this side's move is on the way: one more with a hello",
+         [](PeerGames& g) { g.OwnMove(Move(2, 2, 3, 3)); },
+         [](PeerGames& g) { return g.PeerNewGame(false).out; }, {PeerOut::NewGame, PeerOut::Hello},
+         PlainState::Same, false},
+        {"... or this side's new game sent without a hello", [](PeerGames& g) { g.OwnNewGame(false, true); },
+         [](PeerGames& g) { return g.PeerNewGame(false).out; }, {PeerOut::NewGame, PeerOut::Hello},
+         PlainState::Same, false},
+        {"the peer's New Game with nothing of this side's on the way", [](PeerGames& g) { Exchange(g); },
+         [](PeerGames& g) { return g.PeerNewGame(false).out; }, {}, PlainState::Same, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         PeerGames g = PlainGame();
         c.before(g);
-        g.NewConnection();
-        EXPECT_EQ(g.Resend(c.bCameWithNewGame), c.out);
-        EXPECT_EQ(g.Doubt(), c.doubt);
-        if (!c.out.empty() && c.out[0] == PeerOut::NewGame) {
-            EXPECT_EQ(g.HellosOwed(), 1);
-            EXPECT_FALSE(g.MoveCounts());
-        }
+        EXPECT_EQ(c.input(g), c.out);
+        EXPECT_EQ(g.State(), c.state);
+        EXPECT_EQ(g.MoveCounts(), c.bMovesCount);
     }
-    // A program of this kind: its number first, the new game it has not answered, the move.
-    PeerGames ours;
-    ours.Begin(PeerKind::Ours);
-    EXPECT_EQ(ours.Resend(), Out{PeerOut::Mark});
-    ours.OwnNewGame(false, true);
-    ours.OwnMove(Move(2, 2, 3, 3));
-    EXPECT_EQ(ours.Resend(), (Out{PeerOut::Mark, PeerOut::NewGame, PeerOut::LastMove}));
-    EXPECT_EQ(ours.Doubt(), PeerDoubt::None);
 }
 
-TEST(PeerGames, TheBoardsMayDifferUntilANewGameHasBegunOnBoth)
+TEST(PeerGames, APlainPeersMovesInTheirStates)
 {
-    PeerGames g = PlainGame();
-    Exchange(g);
-    g.NewConnection();
-    g.Resend();
-    ASSERT_EQ(g.Doubt(), PeerDoubt::Comeback);
-    // Moves that fit change nothing: a plain program's board may have gone on from another
-    // game. A move that does not fit begins anew instead of being refused.
-    g.OwnMove(Move(4, 2, 5, 3));
-    g.PeerMoved();
-    EXPECT_EQ(g.Doubt(), PeerDoubt::Comeback);
-    EXPECT_TRUE(g.MisfitBeginsAgain());
-    // This side's new game goes with a hello, even on its own turn: once it is sent both
-    // boards will hold it, and the peer's moves count again with the answer.
-    EXPECT_EQ(g.OwnNewGame(false, true), (Out{PeerOut::NewGame, PeerOut::Hello}));
-    EXPECT_EQ(g.Doubt(), PeerDoubt::None);
-    EXPECT_FALSE(g.MisfitBeginsAgain());
-    EXPECT_TRUE(g.TakeHelloAnswer());
-    EXPECT_TRUE(g.MoveCounts());
-    // The peer's new game while the boards may differ is answered with one of this side's.
-    PeerGames h = PlainGame();
-    Exchange(h);
-    h.NewConnection();
-    h.Resend();
-    const PeerGames::Answer a = h.PeerNewGame(false);
-    EXPECT_TRUE(a.bStartOver);
-    EXPECT_EQ(a.out, (Out{PeerOut::NewGame, PeerOut::Hello}));
-    EXPECT_EQ(h.Doubt(), PeerDoubt::None);
-}
-
-TEST(PeerGames, APlainClientMayPlayItsOldGameUntilItsFirstMoveAfterTheHandShake)
-{
-    PeerGames g = PlainGame();
-    EXPECT_FALSE(g.MisfitBeginsAgain());  // a plain server's misfit is refused
-    g.ClientMayBeBehind();
-    EXPECT_TRUE(g.MisfitBeginsAgain());
-    EXPECT_TRUE(g.ClientWasBehind());
-    g.PeerMoved();
-    EXPECT_FALSE(g.MisfitBeginsAgain());
-    EXPECT_TRUE(g.ClientWasBehind());  // a hello that answers nothing still shows it
-    g.OwnNewGame(false, true);
-    EXPECT_FALSE(g.ClientWasBehind());
-    PeerGames ours;
-    ours.Begin(PeerKind::Ours);
-    ours.ClientMayBeBehind();
-    EXPECT_FALSE(ours.MisfitBeginsAgain());
-    EXPECT_FALSE(ours.ClientWasBehind());
-}
-
-TEST(PeerGames, AMoveThatMayOpenTheNewGameBeforeTheAnswerBeginsItAgainTwiceAtMost)
-{
-    PeerGames g = PlainGame(true);  // the peer plays white
-    ASSERT_EQ(g.OwnNewGame(true, true), (Out{PeerOut::NewGame, PeerOut::Hello}));
-    // A move that would not open the game here was played in the game replaced.
-    EXPECT_FALSE(g.CrossedMove(false, true).bStartOver);
-    for (int i = 0; i < 2; ++i) {
-        const PeerGames::Answer a = g.CrossedMove(true, true);
-        EXPECT_TRUE(a.bStartOver);
-        EXPECT_EQ(a.out, (Out{PeerOut::NewGame, PeerOut::Hello}));
+    struct Case
+    {
+        const char* pszName;
+        std::function<void(PeerGames&)> before;  // from a plain game where the peer opens
+        bool bFits;
+        bool bMayOpen;
+        PlainBoard board;
+        PlainState state;
+    };
+    const Case cases[] = {
+        {"a move that fits a game both know is played", [](PeerGames&) {}, true, true, PlainBoard::Play,
+         PlainState::Same},
+        {"one that does not fit is refused", [](PeerGames&) {}, false, true, PlainBoard::Refuse, PlainState::Same},
+        {"before the answer, a move that cannot open the new game is old",
+         [](PeerGames& g) { g.OwnNewGame(true, true); }, true, false, PlainBoard::Drop, PlainState::Same},
+        {"before the answer, one that may open it begins it once more",
+         [](PeerGames& g) { g.OwnNewGame(true, true); }, true, true, PlainBoard::StartOver, PlainState::Same},
+        {"the third in a row is let be: the boards may differ",
+         [](PeerGames& g) {
+             g.OwnNewGame(true, true);
+             g.PeerMove(true, true);
+             g.PeerMove(true, true);
+         },
+         true, true, PlainBoard::Drop, PlainState::Crossed},
+        {"after a break a move that fits changes nothing",
+         [](PeerGames& g) {
+             g.PeerMoved();
+             g.NewConnection();
+             g.Resend();
+         },
+         true, false, PlainBoard::Play, PlainState::Unsure},
+        {"after a break one that does not fit begins anew, told",
+         [](PeerGames& g) {
+             g.PeerMoved();
+             g.NewConnection();
+             g.Resend();
+         },
+         false, false, PlainBoard::BeginAgain, PlainState::Resetting},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        PeerGames g = PlainGame(true);
+        c.before(g);
+        EXPECT_EQ(g.PeerMove(c.bFits, c.bMayOpen).board, c.board);
+        EXPECT_EQ(g.State(), c.state);
     }
-    const PeerGames::Answer last = g.CrossedMove(true, true);
-    EXPECT_FALSE(last.bStartOver);
-    EXPECT_TRUE(last.out.empty());
-    EXPECT_EQ(g.Doubt(), PeerDoubt::Crossing);
+    // The answers that come after the third crossing say nothing of that move; the user's New
+    // Game counts anew.
+    PeerGames g = PlainGame(true);
+    g.OwnNewGame(true, true);
+    for (int i = 0; i < 3; ++i)
+        g.PeerMove(true, true);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(g.TakeHelloAnswer());
-    EXPECT_EQ(g.Doubt(), PeerDoubt::Crossing);  // the answers say nothing of that move
-    // The user's New Game counts anew.
-    g.OwnNewGame(true, true);
-    EXPECT_EQ(g.Doubt(), PeerDoubt::None);
-    EXPECT_TRUE(g.CrossedMove(true, true).bStartOver);
+    EXPECT_EQ(g.Notice(), PlainNotice::Crossed);
+    EXPECT_EQ(g.OwnNewGame(true, true), kResync);
+    EXPECT_EQ(g.PeerMove(true, true).board, PlainBoard::StartOver);
+    EXPECT_TRUE(g.TakeHelloAnswer());
+    EXPECT_TRUE(g.TakeHelloAnswer());
+    EXPECT_EQ(g.Notice(), PlainNotice::None);
+}
+
+TEST(PeerGames, APlainClientsFirstGameForgivesItsOldGame)
+{
+    // A plain client that came back to this program started again may play its old game in
+    // its first game: a move that does not fit, or a hello that answers nothing, begins anew.
+    PeerGames g = PlainGame(false, true);
+    EXPECT_EQ(g.State(), PlainState::Fresh);
+    EXPECT_EQ(g.PeerMove(false, false).board, PlainBoard::BeginAgain);
+    // After its first move a move that does not fit is refused, but its hello that answers
+    // nothing still shows it was behind.
+    PeerGames h = PlainGame(false, true);
+    EXPECT_EQ(h.PeerMove(true, false).board, PlainBoard::Play);
+    EXPECT_EQ(h.State(), PlainState::FirstGame);
+    EXPECT_EQ(h.PeerMove(false, false).board, PlainBoard::Refuse);
+    const PeerGames::Step step = h.HelloUnasked();
+    EXPECT_EQ(step.board, PlainBoard::StartOver);
+    EXPECT_EQ(step.out, (Out{PeerOut::NewGame, PeerOut::Hello}));
+    // After the next new game, or as a client, a hello that answers nothing changes nothing.
+    EXPECT_EQ(h.HelloUnasked().board, PlainBoard::Drop);
+    PeerGames client = PlainGame(false, false);
+    EXPECT_EQ(client.State(), PlainState::Same);
+    EXPECT_EQ(client.PeerMove(false, false).board, PlainBoard::Refuse);
+    // Its colour may be lost with the hand-shake: a comeback sends it again, with the game.
+    PeerGames cut = PlainGame(false, true);
+    cut.OwnMove(Move(2, 2, 3, 3));
+    cut.NewConnection();
+    EXPECT_EQ(cut.Resend(), kResyncMove);
 }
 
 TEST(PeerGames, APlainClientsComebackPackageIsTakenOnce)
@@ -397,18 +436,31 @@ TEST(PeerGames, APlainClientsComebackPackageIsTakenOnce)
     fresh.NewConnection();
     fresh.NotePackage(Move(2, 2, 3, 3));
     fresh.NotePackage(TypedPackage(PKG_HELLO));
-    fresh.Begin();
+    fresh.Begin(true);
     fresh.BoardBegins(false);
     fresh.NewConnection();
     EXPECT_TRUE(fresh.NotePackage(Move(2, 2, 3, 3)));
     EXPECT_EQ(fresh.ClientBackWith(Move(2, 2, 3, 3)), ComebackTake::Drop);
+    // A fresh connect's hello that answers the greeting is no pending package: the one kept
+    // stays, and comes back as the old one after the next break.
+    fresh.NewConnection();
+    EXPECT_FALSE(fresh.NotePackage(TypedPackage(PKG_HELLO), true));
+    fresh.Begin(true);
+    fresh.NewConnection();
+    EXPECT_TRUE(fresh.NotePackage(Move(2, 2, 3, 3)));
     // A move while this side's new game may be unread there belongs to either game: the new
     // game goes again instead.
     PeerGames unread = PlainGame();
     unread.OwnNewGame(false, true);
     unread.NewConnection();
     unread.NotePackage(Move(5, 5, 4, 4));
-    EXPECT_EQ(unread.ClientBackWith(Move(5, 5, 4, 4)), ComebackTake::Drop);
+    EXPECT_EQ(unread.ClientBackWith(Move(5, 5, 4, 4)), ComebackTake::Play);
+    PeerGames owed = PlainGame();
+    owed.OwnMove(Move(2, 2, 3, 3));
+    owed.OwnNewGame(false, true);  // with a hello
+    owed.NewConnection();
+    owed.NotePackage(Move(5, 5, 4, 4));
+    EXPECT_EQ(owed.ClientBackWith(Move(5, 5, 4, 4)), ComebackTake::Drop);
 }
 
 TEST(PeerGames, AGreetingsAnswerIsNoRestartAndBoundsNoGame)
@@ -423,12 +475,14 @@ TEST(PeerGames, AGreetingsAnswerIsNoRestartAndBoundsNoGame)
     EXPECT_EQ(g.Resend(), Out{PeerOut::LastMove});
     EXPECT_TRUE(g.TakeHelloAnswer());
     EXPECT_FALSE(g.TakeHelloAnswer());
+    EXPECT_EQ(g.State(), PlainState::Unsure);  // the greeting's answer shows nothing of the game
     // Behind a new game's hello the greeting's answer comes first.
     PeerGames h = PlainGame();
+    h.OwnMove(Move(2, 2, 3, 3));
     h.OwnNewGame(false, true);
     h.NewConnection();
     h.Greeted();
-    EXPECT_EQ(h.Resend(), (Out{PeerOut::NewGame, PeerOut::Hello}));
+    EXPECT_EQ(h.Resend(), kResync);
     EXPECT_TRUE(h.TakeHelloAnswer());
     EXPECT_FALSE(h.MoveCounts());
     EXPECT_TRUE(h.TakeHelloAnswer());
@@ -489,7 +543,7 @@ TEST(PeerGames, AClientAsksAPlainServerItCameBackToForItsColour)
     h.Resend();
     EXPECT_TRUE(h.AskServer().empty());
     PeerGames ours;
-    ours.Begin(PeerKind::Ours);
+    ours.Begin(PeerKind::Ours, false);
     EXPECT_TRUE(ours.AskServer().empty());
 }
 
@@ -498,7 +552,7 @@ TEST(PeerGames, HellosToAPlainServerStartedAgainAreAnsweredFirst)
     PeerGames g = PlainGame(true);
     g.OwnNewGame(true, true);  // with a hello: the peer was on turn
     g.CarryHellos();
-    g.Begin();
+    g.Begin(false);
     g.TakeCarriedHellos();
     EXPECT_FALSE(g.MoveCounts());
     EXPECT_TRUE(g.TakeHelloAnswer());
@@ -507,7 +561,7 @@ TEST(PeerGames, HellosToAPlainServerStartedAgainAreAnsweredFirst)
     g.OwnNewGame(true, true);
     g.CarryHellos();
     g.NewConnection();
-    g.Begin();
+    g.Begin(false);
     g.TakeCarriedHellos();
     EXPECT_TRUE(g.MoveCounts());
 }
@@ -584,8 +638,8 @@ public:
         m_a.bServer = m_random() % 2;
         m_b.bServer = !m_a.bServer;
         m_b.bPlain = bPlainPeer;
-        m_a.games.Begin(bPlainPeer ? PeerKind::Plain : PeerKind::Ours);
-        m_b.games.Begin(PeerKind::Ours);
+        m_a.games.Begin(bPlainPeer ? PeerKind::Plain : PeerKind::Ours, m_a.bServer);
+        m_b.games.Begin(PeerKind::Ours, m_b.bServer);
         for (Side* s : {&m_a, &m_b})
             StartOver(*s);
     }
@@ -607,7 +661,7 @@ public:
             default:
                 if (!Settle())
                     return Fail("the two sides did not settle");
-                if (m_a.board != m_b.board && m_a.games.Doubt() == PeerDoubt::None)
+                if (m_a.board != m_b.board && m_a.games.Notice() == PlainNotice::None)
                     return Fail("the boards differ: " + std::to_string(m_a.board.size()) + " moves against " +
                                 std::to_string(m_b.board.size()) + ", and A's user is not told");
                 break;
@@ -651,6 +705,7 @@ private:
         for (PeerOut w : what) {
             switch (w) {
             case PeerOut::Mark: Send(s, {Packet::Mark, s.games.Game()}); break;
+            case PeerOut::Colour: break;  // the sides' colours never change here
             case PeerOut::NewGame: Send(s, {Packet::NewGame, 0}); break;
             case PeerOut::Hello:
                 if (!s.out.empty())
@@ -658,7 +713,7 @@ private:
                 Send(s, {Packet::Hello, 0});
                 break;
             case PeerOut::LastMove:
-                if (s.games.LastSent().Data(0) >= 0)
+                if (s.games.OwnMoveOwed())
                     Send(s, {Packet::Move, MoveName(s.games.LastSent())});
                 break;
             }
@@ -744,7 +799,7 @@ private:
         case ComebackTake::Show: break;
         case ComebackTake::Play:
             // Its move played on a board that went on without what the connection lost.
-            if (!TakeMove(m_a, first.nWhat, true))
+            if (!TakeMove(m_a, first.nWhat))
                 return;
             break;
         case ComebackTake::Answer: m_a.games.TakeHelloAnswer(); break;
@@ -756,26 +811,35 @@ private:
         SendAll(m_a, m_a.games.Resend(bNewGame));
     }
 
-    // A counted move of the peer's on a side of this kind. False when the side began anew.
-    bool TakeMove(Side& to, uint32_t nMove, bool bComeback = false)
+    // A move of the peer's on a side of this kind, as its view of the peer says. False when
+    // the side began anew (or would refuse it).
+    bool TakeMove(Side& to, uint32_t nMove)
     {
-        if (nMove == to.nLastReceived)
+        if (to.games.MoveCounts() && nMove == to.nLastReceived)
             return true;  // sent again: taken already
-        if (to.MayMove()) {
-            // Not the peer's turn here: the boards parted.
-            if (!bComeback && !to.games.MisfitBeginsAgain()) {
-                m_strFault = std::string(Name(to)) + " would refuse a move out of turn";
-                return false;
-            }
-            m_trace.push_back(std::string(Name(to)) + " begins again: the move does not fit");
+        // Any move of the peer's fits while it is the peer's turn here.
+        const bool bFits = !to.MayMove();
+        const PeerGames::Step step = to.games.PeerMove(bFits, bFits && to.board.empty() && !to.bWhite);
+        switch (step.board) {
+        case PlainBoard::Play:
+            to.board.push_back(nMove);
+            to.nLastReceived = nMove;
+            to.games.PeerMoved();
+            return true;
+        case PlainBoard::Stays:
+        case PlainBoard::Drop: return true;
+        case PlainBoard::StartOver:
+        case PlainBoard::BeginAgain:
+            m_trace.push_back(std::string(Name(to)) + " begins again: " +
+                              (step.board == PlainBoard::StartOver ? "the move may open the new game"
+                                                                   : "the move does not fit"));
             StartOver(to);
-            SendAll(to, to.games.BeginAgain(!to.bWhite));
+            SendAll(to, step.out);
             return false;
+        case PlainBoard::Refuse: break;
         }
-        to.board.push_back(nMove);
-        to.nLastReceived = nMove;
-        to.games.PeerMoved();
-        return true;
+        m_strFault = std::string(Name(to)) + " would refuse a move out of turn";
+        return false;
     }
 
     void Deliver(Side& from)
@@ -825,23 +889,12 @@ private:
         if (to.bServer)
             to.games.NotePackage(Wire(p));
         switch (p.kind) {
-        case Packet::Move:
-            if (!to.games.MoveCounts()) {
-                const PeerGames::Answer a = to.games.CrossedMove(!to.MayMove(), !to.bWhite);
-                if (a.bStartOver) {
-                    m_trace.push_back(std::string(Name(to)) + " begins again: the move may open the new game");
-                    StartOver(to);
-                }
-                SendAll(to, a.out);
-                return;
-            }
-            TakeMove(to, p.nWhat);
-            break;
+        case Packet::Move: TakeMove(to, p.nWhat); break;
         case Packet::NewGame: {
-            const PeerGames::Answer a = to.games.PeerNewGame(!to.bWhite);
-            if (a.bStartOver)
+            const PeerGames::Step step = to.games.PeerNewGame(!to.bWhite);
+            if (step.board == PlainBoard::StartOver)
                 StartOver(to);
-            SendAll(to, a.out);
+            SendAll(to, step.out);
             break;
         }
         case Packet::Mark: {

@@ -138,8 +138,11 @@ TEST(RestartGame, AServerStartedAgainGreetsTheClientThatComesBack)
     p.server = std::make_unique<NetTestHost>(1, "Server");
     ASSERT_TRUE(p.server->m_Net.StartServer("127.0.0.1", p.nPort));
     ASSERT_TRUE(p.Ready());
-    ASSERT_EQ(p.client->m_messages.size(), 1u);
-    EXPECT_EQ(p.client->m_messages[0], nettext::kPeerStartedAgain);
+    // The client's user is told of the new start, after the lost connection when that was
+    // noticed first.
+    ASSERT_FALSE(p.client->m_messages.empty());
+    EXPECT_EQ(p.client->m_messages.back(), nettext::kPeerStartedAgain);
+    EXPECT_LE(p.client->m_messages.size(), 2u);
     EXPECT_TRUE(p.client->m_asked.empty());
     EXPECT_TRUE(p.server->m_messages.empty());
     EXPECT_EQ(p.client->Lines(), 0);
@@ -158,7 +161,10 @@ TEST(RestartGame, AClientThatOnlyLostItsConnectionResumesTheGame)
     EXPECT_EQ(p.server->Lines(), 6);
     EXPECT_EQ(p.server->m_messages, (std::vector<std::string>{nettext::kConnectionLost}));
     EXPECT_TRUE(p.server->m_strNotice.empty()) << "the notice of the lost connection stays up";
-    EXPECT_TRUE(p.client->m_messages.empty());
+    // The client is told too while it connects again by itself, and the notice goes with the
+    // game back.
+    EXPECT_LE(p.client->m_messages, (std::vector<std::string>{nettext::kConnectionLost}));
+    EXPECT_TRUE(p.client->m_strNotice.empty()) << "the notice of the lost connection stays up";
 
     // The server's user moves and chats before the client is back: both reach it then.
     ::shutdown(AcceptedFd(*p.server), SHUT_RDWR);
