@@ -45,12 +45,20 @@ bool PeerGames::NotePackage(const CPkg& pkg, bool bAnswersGreeting)
     if (!m_bFirstOnConnection)
         return false;
     m_bFirstOnConnection = false;
+    const bool bAsPending = m_bPendingKnown && SamePackage(pkg, m_pkgPending);
+    const bool bAsBefore = m_bBeforeKnown && SamePackage(pkg, m_pkgBefore);
+    m_bFirstRepeated = bAsPending || bAsBefore;
     if (bAnswersGreeting && pkg.Type() == PKG_HELLO) {
-        // A fresh connect sends nothing pending: the package it may send again stays.
-        m_bFirstRepeated = false;
-        return false;
+        // A fresh connect sends nothing pending (its hello answers the greeting); a client that
+        // comes back to this program started again sends its pending package first, which may
+        // be a hello. Either may be so: the package kept before stays one it may send again.
+        if (m_bPendingKnown && !bAsPending) {
+            m_pkgBefore = m_pkgPending;
+            m_bBeforeKnown = true;
+        }
+    } else {
+        m_bBeforeKnown = false;
     }
-    m_bFirstRepeated = m_bPendingKnown && SamePackage(pkg, m_pkgPending);
     m_pkgPending = pkg;
     m_bPendingKnown = true;
     return m_bFirstRepeated;

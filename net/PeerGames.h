@@ -208,6 +208,8 @@ private:
     bool m_bFirstOnConnection = false;  // the connection's first package is still to come
     CPkg m_pkgPending;            // a plain client's package first on its last connection
     bool m_bPendingKnown = false;
+    CPkg m_pkgBefore;             // the one before, while the last may have been a fresh connect's hello
+    bool m_bBeforeKnown = false;
     bool m_bFirstRepeated = false;  // the current connection's first package repeated it
     bool m_bHelloOwedAtBreak = false;  // a hello of this side's was unanswered when the connection ended
 };

@@ -448,6 +448,11 @@ TEST(PeerGames, APlainClientsComebackPackageIsTakenOnce)
     fresh.Begin(true);
     fresh.NewConnection();
     EXPECT_TRUE(fresh.NotePackage(Move(2, 2, 3, 3)));
+    // ... but that hello may have been a comeback's pending one too.
+    fresh.NewConnection();
+    EXPECT_FALSE(fresh.NotePackage(TypedPackage(PKG_HELLO), true));
+    fresh.NewConnection();
+    EXPECT_TRUE(fresh.NotePackage(TypedPackage(PKG_HELLO)));
     // A move while this side's new game may be unread there belongs to either game: the new
     // game goes again instead.
     PeerGames unread = PlainGame();
