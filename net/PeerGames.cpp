@@ -72,7 +72,6 @@ void PeerGames::Begin(bool bServer)
 void PeerGames::Begin(PeerKind kind, bool bServer)
 {
     m_kind = kind;
-    m_bServer = bServer;
     m_bOurKindSeen = false;
     m_nGame = 0;
     m_nPeerGame = 0;

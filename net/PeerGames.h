@@ -178,7 +178,6 @@ private:
     Step Take(PlainInput input);
 
     PeerKind m_kind = PeerKind::Ours;
-    bool m_bServer = false;
     bool m_bOurKindSeen = false;  // the current connection brought the hand-shake's new game
 
     // numbers (a program of this kind)

@@ -203,13 +203,16 @@ TEST(PeerGames, EveryCellOfThePlainTableIsDecided)
                 EXPECT_TRUE(input == PlainInput::AnswerLast || input == PlainInput::HandShake ||
                             input == PlainInput::HandShakeClient);
             }
-            if (input == PlainInput::Break)
+            if (input == PlainInput::Break) {
                 EXPECT_NE(NoticeOf(row.to), PlainNotice::None);
+            }
             const bool bNewGame = std::find(out.begin(), out.end(), PeerOut::NewGame) != out.end();
-            if (bNewGame && (doubtful(from) || doubtful(row.to)))
+            if (bNewGame && (doubtful(from) || doubtful(row.to))) {
                 EXPECT_EQ(Out(out.begin(), out.begin() + 3), kResync);
-            if (row.board == PlainBoard::Refuse)
+            }
+            if (row.board == PlainBoard::Refuse) {
                 EXPECT_TRUE(from == PlainState::Same || from == PlainState::FirstGame);
+            }
             if (NoticeOf(row.to) == PlainNotice::ConnectionLost || NoticeOf(row.to) == PlainNotice::Keep) {
                 // The notice waits for an answer: one is owed, or goes at the comeback.
                 EXPECT_TRUE(bNewGame || row.to == from || input == PlainInput::OwnNewGameAway ||

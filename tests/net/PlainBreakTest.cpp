@@ -41,8 +41,9 @@ TEST(PlainBreakAsServer, TheHandShakesColourLostInABreakGoesAgain)
         ASSERT_NO_FATAL_FAILURE(m.Open());
         ASSERT_TRUE(m.Until([&] { return m.plain->IsNetGame(); })) << "the plain client did not answer the greeting";
         ASSERT_TRUE(PollUntil([&] { m.ours->m_Net.Poll(); }, [&] { return m.ours->m_Net.Link() == NetLink::Hosting; }));
-        if (bOursMoved)
+        if (bOursMoved) {
             ASSERT_NO_FATAL_FAILURE(PlayFirst(*m.ours));
+        }
         ASSERT_EQ(m.plain->Colour(), 0) << "the plain client read the colour";
         ASSERT_NO_FATAL_FAILURE(ResetUnderneath(m.plain->ConnectionFd()));
         ASSERT_TRUE(m.Until([&] { return m.ours->m_Net.Link() == NetLink::Hosting && m.plain->IsConnected(); }));
