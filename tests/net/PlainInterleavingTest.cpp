@@ -1,29 +1,44 @@
 // The program's network game (NetProgram: the real controller with its board and network
-// game) against a program that keeps to the plain packages alone (PlainPeer), over
-// 127.0.0.1, driven by a seeded random sequence of events: moves by the side that may
-// move, New Game and chat lines on either side, a few polls of one side, either connection
-// shut down or reset, the plain program killed and started again (a client connects and
-// waits for the hello; a server listens again), our program busy or not read for a while,
-// Close Connection on either side. Now and then a break comes at a hard moment: a move, a
-// New Game or a chat line lost unread with a reset of the receiver's connection; the plain
-// user's New Game while the connection is down; our program killed and started again
-// (behind a plain client that keeps a package pending from a send that failed); a plain
-// client whose first package after a comeback comes later than our server's greeting; a
-// plain client from another address that connects again whenever its connection ends; a
-// plain move between our New Game and the hello behind it. The plain user does nothing
-// while its client connects (the program's connect blocks its window). The seed also
-// decides which of the two is the server, and the colours. Every now and then both read
-// everything there is (the settling point), and then:
+// game) against a program that keeps to the plain packages alone (PlainPeer), over a
+// loopback address of the process's own, driven by a seeded random sequence of events:
+// moves by the side that may move, New Game and chat lines on either side, a few polls of
+// one side, either connection shut down or reset, the plain program killed and started
+// again (a client connects and waits for the hello; a server listens again), our program
+// busy or not read for a while, Close Connection on either side. Now and then a break comes
+// at a hard moment: a move, a New Game or a chat line lost unread with a reset of the
+// receiver's connection; the plain user's New Game while the connection is down; our
+// program killed and started again (behind a plain client that keeps a package pending from
+// a send that failed); a plain client whose first package after a comeback comes later than
+// our server's greeting; a plain client from another address that connects again whenever
+// its connection ends; a plain move between our New Game and the hello behind it; and a
+// hand-shake broken at a chosen package: the plain program started again, ours, or both
+// users anew (the first client's hand-shake too, also at the start of a run), the plain
+// program reads the new connection's packages one by one (our greeting or its hello, the
+// hand-shake's new game, the colour), and one side's connection is cut after the chosen one,
+// before or after our program has read the plain program's answer. The plain user does
+// nothing while its client connects (the program's connect blocks its window). The seed
+// also decides which of the two is the server, and the colours.
+//
+// Each event draws its choices from streams of its own, seeded by the seed and the event's
+// number, and writes them down as a line ("quiet cut plain reset"); a failure prints the
+// lines, and a run kept as its lines (PlainKeptRuns.cpp, or a file named by
+// KC_NET_PLAIN_REPLAY) replays those events.
+//
+// After every event the rounds go on until nothing is in flight, within a short bound
+// ("quiet"), or for a few rounds at most, so that the next event may come while packages are
+// on their way ("flight"), or until both have read everything there is and no hand-shake is
+// owed (the settling point, "settle"); wherever nothing is in flight by then:
 //  - either both are in one game: both boards and move lists equal, the colours opposite,
 //    exactly one side may move (or the game is over on both); and our program shows no
 //    notice of a lost connection any more;
-//  - or our program is in a game and shows now a notice that the boards may differ (the
+//  - or our program is in a game (also while it connects again, or while a connection that
+//    came back owes its hand-shake) and shows now a notice that the boards may differ (the
 //    peer is away or not back yet, it came back, or its move crossed the new game): a
 //    message, a question or another notice shown before does not count;
-//  - or our program is not in a game any more: our user was told why (a message, a
-//    notice, a question or a result since the game was last whole) after something broke,
-//    or a user's own doing ended it (Close Connection, a No to "try again?", our program
-//    started again);
+//  - or our program is not in a game: our user was told why (a message, a notice, a question
+//    or a result since the game was last whole) after something broke, or a user's own doing
+//    ended it (Close Connection, a No to "try again?", our program started again); the
+//    hand-shake of a new game is looked at only at a settling point;
 //  - our program never refuses the plain program's packages;
 //  - our user is asked to connect again only after a connection broke;
 //  - our program says that the plain program was started again only after it was;
@@ -43,9 +58,6 @@
 //    the plain program has no notice of its own to take back.
 //  - Only our user's questions are checked: the plain program asks its user only when a
 //    connect fails, and it may go on asking while our program is off.
-//  - A plain client started again is not cut off before its hand-shake is done: it would
-//    come back with its pending no-move package as if it had been in the game, in the
-//    colour it had before any was given.
 //  - The move list's colour on turn is not checked against the mover, as a plain program
 //    that was started again begins its own move list.
 //  - A notice that says the boards may differ is allowed while they agree: it says "may".
@@ -54,16 +66,17 @@
 // clock (TestClock) that each round moves on by a millisecond, and every wait of the test
 // counts rounds; the plain programs have no timers.
 //
-// A failure prints the seed and the events that led to it. KC_NET_PLAIN_SEED=<n> runs one
-// seed, KC_NET_PLAIN_SEEDS=<count> runs seeds from KC_NET_PLAIN_FIRST_SEED (1 unless set),
-// each with KC_NET_EVENTS events (60 unless set). KC_NET_TRACE=1 prints the events of a
-// seed that passes too.
+// A failure prints the seed, the events that led to it and their lines. KC_NET_PLAIN_SEED=<n>
+// runs one seed, KC_NET_PLAIN_SEEDS=<count> runs seeds from KC_NET_PLAIN_FIRST_SEED (1 unless
+// set), each with KC_NET_EVENTS events (60 unless set); KC_NET_PLAIN_REPLAY=<file> replays a
+// kept run. KC_NET_TRACE=1 prints the events of a run that passes too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -77,6 +90,7 @@
 #include "InterleavingSupport.h"
 #include "LoopbackDelivery.h"
 #include "NetProgram.h"
+#include "PlainKeptRuns.h"
 #include "PlainPeer.h"
 #include "TestClock.h"
 
@@ -159,7 +173,7 @@ public:
         std::ostringstream out;
         for (size_t i = 0; i < m_trace.size(); ++i)
             out << "  " << i << ": " << m_trace[i] << "\n";
-        out << "the events as kept (seed " << m_nSeed << "):\n";
+        out << "the run as kept (KC_NET_PLAIN_REPLAY=<a file with these lines>):\nseed " << m_nSeed << "\n";
         for (const std::string& strLine : m_script)
             out << strLine << "\n";
         if (!m_tape.Mismatch().empty())
@@ -1008,7 +1022,6 @@ void PlainInterleaving::StartAnew()
             Log("our server cannot listen");
         StartPlain();
     } else {
-        m_pPlain.reset();  // its listener goes: a new one can take the port
         StartPlain();
         m_pOurs->Join(m_nPort);
     }
@@ -1331,6 +1344,33 @@ size_t PlainInterleaving::ToldOfStranger() const
     return n;
 }
 
+// Replays a kept run: "seed <n>" (the first line that is not a comment), then the events'
+// lines.
+void ReplayKept(const std::string& strRun, const std::string& strWhat)
+{
+    SCOPED_TRACE(strWhat);
+    std::istringstream in(strRun);
+    std::string strLine;
+    uint32_t nSeed = 0;
+    while (std::getline(in, strLine)) {
+        strLine = strLine.substr(0, strLine.find('#'));
+        if (strLine.find_first_not_of(" \t") == std::string::npos)
+            continue;
+        ASSERT_EQ(std::sscanf(strLine.c_str(), " seed %u", &nSeed), 1) << "a kept run begins with its seed";
+        break;
+    }
+    std::ostringstream events;
+    events << in.rdbuf();
+    PlainInterleaving run(nSeed, events.str());
+    const std::string strFailure = run.Run(0);
+    if (!run.Mismatch().empty())
+        std::printf("the kept run of seed %u does not fit the program any more (%s): its note may not hold\n", nSeed,
+                    run.Mismatch().c_str());
+    if (std::getenv("KC_NET_TRACE") && strFailure.empty())
+        std::printf("kept run of seed %u:\n%s", nSeed, run.Trace().c_str());
+    EXPECT_EQ(strFailure, "") << "the kept run of seed " << nSeed << ":\n" << run.Trace();
+}
+
 // ---- the runs --------------------------------------------------------------------------------------
 
 TEST(NetInterleavingPlain, FixedSeeds)
@@ -1339,98 +1379,52 @@ TEST(NetInterleavingPlain, FixedSeeds)
         RunSeed<PlainInterleaving>(nSeed, EventsPerSeed(), "KC_NET_PLAIN_SEED");
 }
 
-// Every seed that ever failed, with the number of events it ran and what went wrong then.
-constexpr FailedSeed kFailedSeeds[] = {
-    {1, 60, "the plain server's New Game went into a connection just reset and was lost; it came back while it "
-            "was its turn in our client's game: the boards parted and our user was told nothing"},
-    {4, 60, "the boards parted after a break, and our server's user was told nothing; with the breaks at hard "
-            "moments, a plain client's pending chat line shown again at every comeback"},
-    {20, 60, "our client's New Game crossed the plain server's first move: the move, read before the answer to "
-             "the new game's hello, was played in the new game; the boards parted although nothing broke"},
-    {34, 60, "both sides played the same colour after a break, and our client's user was told nothing"},
-    {83, 60, "both sides played the same colour after a break, and our server's user was told nothing"},
-    {211, 60, "the plain client stayed out of the game after a break, and our server's user was told nothing"},
-    {259, 60, "the plain client's New Game after a finished game was lost in a connection shut down; its next "
-              "move was refused as coming after the end of the game"},
-    {272, 60, "a move of the plain client was refused as coming when it was not its turn"},
-    {375, 60, "our client refused the plain server's colour package: the colours were settled already"},
-    {56, 60, "the plain server's New Game was lost with a connection shut down while its move waited unread on "
-             "our side: the boards parted, it was our turn, and our user was told nothing"},
-    {1395, 60, "after a plain server came back, a move of its happened to fit our board and the doubt was "
-               "dropped; its next move, which did not fit, was refused"},
-    {1820, 60, "after a plain client came back, a move of its that did not fit our board was refused"},
-    {10114, 150, "a plain client started again chatted before its hello and was taken for the peer back: never "
-                 "greeted, it played white against our white (the model now chats only in a game)"},
-    {10330, 150, "a plain client played between its hello and the colour, in the colour it had before: refused "
-                 "(the model's user now waits for the colour)"},
-    {10483, 150, "our server's New Game went with its hello on a connection that had come back but not shown "
-                 "itself yet, and again once it had: the plain client answered twice, and the second answer was "
-                 "taken for a program started again"},
-    {10732, 150, "our client's hello after a comeback and the hello of its restart crossed a plain server started "
-                 "again: the server's move before the second colour was refused"},
-    {3478, 60, "after a plain server came back, its move of a new game whose new-game package was lost happened "
-               "to fit our board and was taken for an answer to our move sent again; its next new game was not "
-               "answered, and our move sent again landed on its new board"},
-    {4715, 60, "hellos left unanswered by a restart that failed were still counted in the next hand-shake: the "
-               "plain server's moves were dropped for ever"},
-    {11891, 150, "a plain client greeted on a new connection played in the colour it had before, between its hello "
-                 "and the colour (the model's user now waits for the colour)"},
-    {12211, 150, "a plain client came back with its answer to our hello as its pending package: taken for a "
-                 "program started again, a new game began on our side only"},
-    {12229, 150, "as 12211, the plain client's move refused as coming out of turn"},
-    {207, 60, "our server's New Game on its turn was lost unread in a reset and not sent again; later moves fitted "
-              "both boards and nobody was told"},
-    {682, 60, "as 207, our client's New Game"},
-    {277, 60, "the plain server's New Game while no connection stood: our client's move went again onto its new "
-              "board, its next move fitted ours and the notice went"},
-    {105, 60, "the plain client's New Game lost in a reset: the same, our server's side"},
-    {46, 60, "a plain New Game lost with the connection, the boards parted and the notice was taken down"},
-    {3512, 60, "our server started again behind a plain client's pending move: the next comeback played it again"},
-    {3167, 60, "as 3512"},
-    {24, 60, "a comeback whose first package came after the greeting was taken for a program started again"},
-    {15, 60, "as 24"},
-    {42, 60, "as 24"},
-    {3, 60, "a client from another address turned away at once connected again and again"},
-    {6, 60, "as 3"},
-    {235, 60, "the notice of a client turned away replaced the one saying the boards may differ"},
-    {19, 60, "a plain white move between our client's New Game and the hello behind it was dropped: both waited"},
-    {155, 60, "as 19, our server's New Game"},
-    {114, 60, "a plain client's pending chat line shown again at a later comeback"},
-    {156, 60, "as 114"},
-    {365, 60, "a plain client that kept its hello as its pending package came back late: its pending hello after "
-              "the greeting was taken for a program started again"},
-    {566, 60, "as 365"},
-    {2212, 60, "our client's New Game while its connection was shut but not yet noticed went nowhere; the plain "
-               "server's move still in the connection was then taken into the new game and refused"},
-    {2248, 60, "a plain client's pending hello after the greeting: the greeting's answer was taken for the answer "
-               "to our new game, and its new game was dropped for ever"},
-    {5601, 60, "a plain client's pending chat line shown again when it came first to our server listening anew"},
-    {12285, 60, "a plain client came back to our server started again with its pending hello, which began the "
-                "hand-shake, then sent a move of its old game: refused"},
-    {22030, 60, "as 12285, and the move of its old game fitted our new board: the boards parted without a word"},
-    {26411, 60, "as 12285"},
-    {24286, 60, "our server's New Game went out, behind a busy board, on a connection it had not taken yet: a plain "
-                "client started again answered its hello and was taken for the peer back, both black"},
-    {26927, 60, "the notice of a client turned away replaced the one of the lost connection"},
-    {1882, 150, "as 26927"},
-    {542, 150, "a plain server started again greeted our client on a connection that broke; our chat line sent "
-               "again set its game on, and it never greeted again: both played white"},
-    {1258, 150, "as 542"},
-    {31350, 60, "our client's hello after a comeback reached a plain server started again, whose move before our "
-                "hand-shake's new game was then taken into the new game: that hello's answer was not awaited"},
-    {33457, 60, "as 31350"},
-    {2163, 150, "as 31350, the move refused"},
+// Seeds that found faults while a run drew all its events from one stream (the faults of
+// issues 20 to 29: New Games and moves lost in breaks, colours not agreed, comebacks taken
+// for programs started again and the other way round, pending packages played again, the
+// client from another address). Their events were not kept, and they now run other events;
+// they stay as seeds, with the events they ran.
+struct OldSeed
+{
+    uint32_t nSeed;
+    int nEvents;
+};
+constexpr OldSeed kSeedsOfTheOldEvents[] = {
+    {1, 60}, {4, 60}, {20, 60}, {34, 60}, {83, 60}, {211, 60}, {259, 60}, {272, 60}, {375, 60}, {56, 60},
+    {1395, 60}, {1820, 60}, {10114, 150}, {10330, 150}, {10483, 150}, {10732, 150}, {3478, 60}, {4715, 60},
+    {11891, 150}, {12211, 150}, {12229, 150}, {207, 60}, {682, 60}, {277, 60}, {105, 60}, {46, 60}, {3512, 60},
+    {3167, 60}, {24, 60}, {15, 60}, {42, 60}, {3, 60}, {6, 60}, {235, 60}, {19, 60}, {155, 60}, {114, 60},
+    {156, 60}, {365, 60}, {566, 60}, {2212, 60}, {2248, 60}, {5601, 60}, {12285, 60}, {22030, 60}, {26411, 60},
+    {24286, 60}, {26927, 60}, {1882, 150}, {542, 150}, {1258, 150}, {31350, 60}, {33457, 60}, {2163, 150},
 };
 
 TEST(NetInterleavingPlain, SeedsThatFailedBefore)
 {
-    RunKeptSeeds<PlainInterleaving>(kFailedSeeds, "KC_NET_PLAIN_SEED");
+    for (const OldSeed& old : kSeedsOfTheOldEvents)
+        RunSeed<PlainInterleaving>(old.nSeed, old.nEvents, "KC_NET_PLAIN_SEED");
+}
+
+// Every run that failed since the events were kept as lines: each replays its events, and its
+// note says what went wrong then.
+TEST(NetInterleavingPlain, KeptRuns)
+{
+    for (const KeptRun& kept : kPlainKeptRuns)
+        ReplayKept(kept.pszRun, kept.pszWhat);
 }
 
 // KC_NET_PLAIN_SEED=<n> runs that seed; KC_NET_PLAIN_SEEDS=<count> runs count seeds from
-// KC_NET_PLAIN_FIRST_SEED (default 1).
+// KC_NET_PLAIN_FIRST_SEED (default 1); KC_NET_PLAIN_REPLAY=<file> replays the run in the file
+// (as a failure prints it: "seed <n>", then the events' lines).
 TEST(NetInterleavingPlain, SeedsFromTheEnvironment)
 {
+    if (const char* pszFile = std::getenv("KC_NET_PLAIN_REPLAY")) {
+        std::ifstream in(pszFile);
+        ASSERT_TRUE(in) << "cannot read " << pszFile;
+        std::ostringstream text;
+        text << in.rdbuf();
+        ReplayKept(text.str(), pszFile);
+        return;
+    }
     RunSeedsFromTheEnvironment<PlainInterleaving>("KC_NET_PLAIN");
 }
 
