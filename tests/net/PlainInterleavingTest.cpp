@@ -251,8 +251,9 @@ private:
     void CutHandShake(int nConnectionsBefore);
 
     // ---- the invariants ----
-    std::string Check();
+    std::string Check(bool bSettled);
     std::string Whole();
+    std::string Agree();
     bool ShowsMayDiffer() const;
     std::string ChatShownTwice();
     size_t ToldOfStranger() const;
@@ -539,7 +540,7 @@ std::string PlainInterleaving::AfterEvent(const std::string& strAfter, int nRoun
         if (!bSettled)
             return "the programs did not settle within " + std::to_string(kSettleLimit.count()) +
                    " ms of the test clock (or a minute of real time)";
-        return Check();
+        return Check(true);
     }
     if (strAfter == "quiet")
         nRounds = int(kQuietLimit / kRoundStep);
@@ -554,7 +555,7 @@ std::string PlainInterleaving::AfterEvent(const std::string& strAfter, int nRoun
     if (m_pPlain->AwaitsColour())
         return "";  // the plain user waits for the colour: checked once it comes or is given up
     Log("-- quiet: " + State());
-    return Check();
+    return Check(false);
 }
 
 // A box of ours is open: its loop polls our program (a poll inside a poll returns at once),
@@ -1190,7 +1191,7 @@ std::string PlainInterleaving::Run(int nEvents)
         if (i == 0 && strFailure.empty()) {
             const bool bSettled = Settle();
             Log("-- settled: " + State());
-            strFailure = !bSettled ? "the first hand-shake did not settle" : Check();
+            strFailure = !bSettled ? "the first hand-shake did not settle" : Check(true);
         } else if (strFailure.empty()) {
             strFailure = AfterEvent(strAfter, nRounds);
         }
@@ -1200,7 +1201,7 @@ std::string PlainInterleaving::Run(int nEvents)
     if (!Settle())
         return "the programs did not settle at the end";
     Log("-- settled: " + State());
-    return Check();
+    return Check(true);
 }
 
 // ---- the invariants -----------------------------------------------------------------------------
@@ -1226,16 +1227,27 @@ std::string PlainInterleaving::State()
     return out.str();
 }
 
-// Empty when both are in one game, else how they differ.
+// Empty when both are in one game on a connection, else how they differ.
 std::string PlainInterleaving::Whole()
+{
+    const NetLink link = m_pOurs->Net().Link();
+    if (!(link == NetLink::Hosting || link == NetLink::Playing) || !m_pOurs->Net().HasConnection())
+        return std::string(OurRole()) + " is not playing on a connection (" + LinkName(link) + ")";
+    if (!m_pPlain->IsConnected())
+        return std::string("the ") + PlainRole() + " is not connected";
+    return Agree();
+}
+
+// Empty when both hold one game, connected or not: both in a game, the colours opposite,
+// the boards and move lists equal, exactly one side to move (or the game over on both).
+std::string PlainInterleaving::Agree()
 {
     NetProgram& o = *m_pOurs;
     PlainPeer& p = *m_pPlain;
-    const NetLink link = o.Net().Link();
-    if (!(link == NetLink::Hosting || link == NetLink::Playing) || !o.Net().HasConnection())
-        return std::string(OurRole()) + " is not playing on a connection (" + LinkName(link) + ")";
-    if (!p.IsNetGame() || !p.IsConnected())
-        return std::string("the ") + PlainRole() + " is not connected in a game";
+    if (!IsGameLink(o.Net().Link()))
+        return std::string(OurRole()) + " is not in a game (" + LinkName(o.Net().Link()) + ")";
+    if (!p.IsNetGame())
+        return std::string("the ") + PlainRole() + " is not in a game";
     if (o.Scene().m_nPlayerColor == p.Colour())
         return "both sides play the same colour";
     if (o.Figures() != p.Figures())
@@ -1257,7 +1269,9 @@ std::string PlainInterleaving::Whole()
     return "";
 }
 
-std::string PlainInterleaving::Check()
+// At a settling point (bSettled) a game that is not whole needs the notice; between them,
+// while a connection is away or owes its hand-shake, so does a game whose boards do not agree.
+std::string PlainInterleaving::Check(bool bSettled)
 {
     NetProgram& o = *m_pOurs;
     for (; m_nChecked < o.m_messages.size(); ++m_nChecked) {
@@ -1297,8 +1311,11 @@ std::string PlainInterleaving::Check()
     if (IsGameLink(o.Net().Link())) {
         if (ShowsMayDiffer())
             return "";
+        const std::string strApart = bSettled ? strNotWhole : Agree();
+        if (strApart.empty())
+            return "";
         const std::string strShown = o.m_strNoticeShown.substr(0, o.m_strNoticeShown.find('\n'));
-        return strNotWhole + ", and " + OurRole() + " shows no notice that the boards may differ" +
+        return strApart + ", and " + OurRole() + " shows no notice that the boards may differ" +
                (strShown.empty() ? "" : " (it shows \"" + strShown + "\")");
     }
     // Out of the game: a user ended it, or something broke and our user was told.

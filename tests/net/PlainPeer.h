@@ -95,7 +95,10 @@ public:
     std::vector<std::string> Lines() const;
     bool IsServer() const { return m_bServer != 0; }
     bool IsNetGame() const { return m_bNetGame != 0; }
-    int Colour() const { return m_nPlayerColor; }
+    // The colour it plays: the colour its board moves (in a network game the local colour).
+    // A client that no colour package reached yet plays the side its board began with
+    // (white), whatever colour its settings hold.
+    int Colour() const { return m_nCurrentMove; }
     // The user may move now.
     // (A client's user waits for the colour: between its hello and the colour it would play
     // the colour it had before. Once that connection has broken, the colour will not come,
