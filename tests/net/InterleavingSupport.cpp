@@ -1,6 +1,7 @@
 #include "InterleavingSupport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -58,6 +59,13 @@ void CutSocket(int fd, bool bReset)
     }
 }
 
+std::string HuntAddress()
+{
+    const unsigned n = unsigned(::getpid()) % (254u * 254u * 254u);
+    return "127." + std::to_string(1 + n / (254 * 254)) + "." + std::to_string(n / 254 % 254 + 1) + "." +
+           std::to_string(n % 254 + 1);
+}
+
 std::string Sq(int x, int y)
 {
     return std::string(1, char('A' + x)) + char('1' + y);
@@ -65,11 +73,19 @@ std::string Sq(int x, int y)
 
 namespace {
 
-// A failure without its squares, so that the same fault counts once.
+// A failure without its squares and the number of its event, so that the same fault counts
+// once.
 std::string KindOf(const std::string& strFailure)
 {
     std::string strKind;
     for (size_t i = 0; i < strFailure.size(); ++i) {
+        if (strKind.size() >= 6 && strKind.compare(strKind.size() - 6, 6, "event ") == 0 &&
+            std::isdigit(static_cast<unsigned char>(strFailure[i]))) {
+            while (i + 1 < strFailure.size() && std::isdigit(static_cast<unsigned char>(strFailure[i + 1])))
+                ++i;
+            strKind += "n";
+            continue;
+        }
         if (i + 1 < strFailure.size() && strFailure[i] >= 'A' && strFailure[i] <= 'H' && strFailure[i + 1] >= '1' &&
             strFailure[i + 1] <= '8' && (i == 0 || strFailure[i - 1] == ' ')) {
             strKind += "..";

@@ -26,6 +26,9 @@ constexpr std::chrono::milliseconds kHandShakeLimit{400};
 constexpr std::chrono::milliseconds kGreetReturned{200};
 // The longest a settling point may take before the programs count as never settling.
 constexpr std::chrono::milliseconds kSettleLimit{4000};
+// How long the rounds after an event wait for nothing to be in flight before the invariants
+// are checked there.
+constexpr std::chrono::milliseconds kQuietLimit{50};
 // How long the play-on step waits for a ply to be read before the events go on.
 constexpr std::chrono::milliseconds kPlyWait{100};
 // Real time only against a hang: a settling point that has not settled after this long.
@@ -51,6 +54,11 @@ bool Readable(int fd);
 // closes it for a process that dies (a reset when unread bytes wait in it, or when
 // bReset), and its owner finds a socket that is no connection any more.
 void CutSocket(int fd, bool bReset);
+
+// The loopback address of this process's servers: one of 127.1.0.1 to 127.254.254.254 by the
+// process id, so that runs side by side do not share the ports of one address (tens of
+// thousands of connections a run wait out their closing for a minute).
+std::string HuntAddress();
 
 // A square's name, as "C3".
 std::string Sq(int x, int y);

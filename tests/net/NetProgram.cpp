@@ -40,7 +40,7 @@ NetProgram::~NetProgram()
 
 bool NetProgram::Serve(uint16_t nPort)
 {
-    if (!m_pNet->StartServer("127.0.0.1", nPort))
+    if (!m_pNet->StartServer(m_strAddress, nPort))
         return false;
     ShowMessage("The IP address is in clipboard.\nPlease give this address to your opponent.");
     return true;
@@ -48,7 +48,7 @@ bool NetProgram::Serve(uint16_t nPort)
 
 void NetProgram::Join(uint16_t nPort)
 {
-    m_pNet->StartClient("127.0.0.1", nPort);
+    m_pNet->StartClient(m_strAddress, nPort);
 }
 
 void NetProgram::NewGame()

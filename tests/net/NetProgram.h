@@ -41,9 +41,11 @@ public:
     const NetGame& Net() const { return *m_pNet; }
 
     // The connect dialog's Start! as server (with its message about the address) or as
-    // client. False when the server cannot listen.
+    // client, on m_strAddress. False when the server cannot listen.
     bool Serve(uint16_t nPort);
     void Join(uint16_t nPort);
+    // The address in the connect dialog: the server's to listen on, the client's to connect to.
+    std::string m_strAddress = "127.0.0.1";
     // The commands: New Game, Close Connection (its box, then the closing package), a chat
     // line, and the frame's close (the program goes away after it).
     void NewGame();

@@ -61,8 +61,11 @@ TEST(PlainComebackAsClient, ThePlainUsersNewGameWhileNoConnectionStandsIsNeverHi
     m.plain->NewGame();  // listening, no connection: nothing goes out
     ASSERT_TRUE(m.Until([&] { return m.ours->m_Net.HasConnection() && m.plain->IsConnected(); }));
     ASSERT_TRUE(m.Settle());
-    m.ExpectOneGameOrDoubt("after the comeback");
-    EXPECT_EQ(m.ours->m_strNotice, nettext::kPlainPeerBack);
+    // The boards differ (the plain board holds the new game, ours the two moves), and our
+    // program says that they may.
+    EXPECT_TRUE(m.plain->Lines().empty()) << "the plain server's New Game was undone";
+    EXPECT_EQ(m.ours->Lines(), 2) << "our board took the plain server's New Game without a package";
+    EXPECT_EQ(m.ours->m_strNotice, nettext::kPlainPeerBack) << "the boards differ, and no notice says so";
     // The plain server opens its new game with a move that fits our board too.
     ASSERT_TRUE(m.plain->Play("C3", "D4"));
     ASSERT_TRUE(m.Settle());

@@ -1,29 +1,44 @@
 // The program's network game (NetProgram: the real controller with its board and network
-// game) against a program that keeps to the plain packages alone (PlainPeer), over
-// 127.0.0.1, driven by a seeded random sequence of events: moves by the side that may
-// move, New Game and chat lines on either side, a few polls of one side, either connection
-// shut down or reset, the plain program killed and started again (a client connects and
-// waits for the hello; a server listens again), our program busy or not read for a while,
-// Close Connection on either side. Now and then a break comes at a hard moment: a move, a
-// New Game or a chat line lost unread with a reset of the receiver's connection; the plain
-// user's New Game while the connection is down; our program killed and started again
-// (behind a plain client that keeps a package pending from a send that failed); a plain
-// client whose first package after a comeback comes later than our server's greeting; a
-// plain client from another address that connects again whenever its connection ends; a
-// plain move between our New Game and the hello behind it. The plain user does nothing
-// while its client connects (the program's connect blocks its window). The seed also
-// decides which of the two is the server, and the colours. Every now and then both read
-// everything there is (the settling point), and then:
+// game) against a program that keeps to the plain packages alone (PlainPeer), over a
+// loopback address of the process's own, driven by a seeded random sequence of events:
+// moves by the side that may move, New Game and chat lines on either side, a few polls of
+// one side, either connection shut down or reset, the plain program killed and started
+// again (a client connects and waits for the hello; a server listens again), our program
+// busy or not read for a while, Close Connection on either side. Now and then a break comes
+// at a hard moment: a move, a New Game or a chat line lost unread with a reset of the
+// receiver's connection; the plain user's New Game while the connection is down; our
+// program killed and started again (behind a plain client that keeps a package pending from
+// a send that failed); a plain client whose first package after a comeback comes later than
+// our server's greeting; a plain client from another address that connects again whenever
+// its connection ends; a plain move between our New Game and the hello behind it; and a
+// hand-shake broken at a chosen package: the plain program started again, ours, or both
+// users anew (the first client's hand-shake too, also at the start of a run), the plain
+// program reads the new connection's packages one by one (our greeting or its hello, the
+// hand-shake's new game, the colour), and one side's connection is cut after the chosen one,
+// before or after our program has read the plain program's answer. The plain user does
+// nothing while its client connects (the program's connect blocks its window). The seed
+// also decides which of the two is the server, and the colours.
+//
+// Each event draws its choices from streams of its own, seeded by the seed and the event's
+// number, and writes them down as a line ("quiet cut plain reset"); a failure prints the
+// lines, and a run kept as its lines (PlainKeptRuns.cpp, or a file named by
+// KC_NET_PLAIN_REPLAY) replays those events.
+//
+// After every event the rounds go on until nothing is in flight, within a short bound
+// ("quiet"), or for a few rounds at most, so that the next event may come while packages are
+// on their way ("flight"), or until both have read everything there is and no hand-shake is
+// owed (the settling point, "settle"); wherever nothing is in flight by then:
 //  - either both are in one game: both boards and move lists equal, the colours opposite,
 //    exactly one side may move (or the game is over on both); and our program shows no
 //    notice of a lost connection any more;
-//  - or our program is in a game and shows now a notice that the boards may differ (the
+//  - or our program is in a game (also while it connects again, or while a connection that
+//    came back owes its hand-shake) and shows now a notice that the boards may differ (the
 //    peer is away or not back yet, it came back, or its move crossed the new game): a
 //    message, a question or another notice shown before does not count;
-//  - or our program is not in a game any more: our user was told why (a message, a
-//    notice, a question or a result since the game was last whole) after something broke,
-//    or a user's own doing ended it (Close Connection, a No to "try again?", our program
-//    started again);
+//  - or our program is not in a game: our user was told why (a message, a notice, a question
+//    or a result since the game was last whole) after something broke, or a user's own doing
+//    ended it (Close Connection, a No to "try again?", our program started again); the
+//    hand-shake of a new game is looked at only at a settling point;
 //  - our program never refuses the plain program's packages;
 //  - our user is asked to connect again only after a connection broke;
 //  - our program says that the plain program was started again only after it was;
@@ -43,9 +58,6 @@
 //    the plain program has no notice of its own to take back.
 //  - Only our user's questions are checked: the plain program asks its user only when a
 //    connect fails, and it may go on asking while our program is off.
-//  - A plain client started again is not cut off before its hand-shake is done: it would
-//    come back with its pending no-move package as if it had been in the game, in the
-//    colour it had before any was given.
 //  - The move list's colour on turn is not checked against the mover, as a plain program
 //    that was started again begins its own move list.
 //  - A notice that says the boards may differ is allowed while they agree: it says "may".
@@ -54,16 +66,17 @@
 // clock (TestClock) that each round moves on by a millisecond, and every wait of the test
 // counts rounds; the plain programs have no timers.
 //
-// A failure prints the seed and the events that led to it. KC_NET_PLAIN_SEED=<n> runs one
-// seed, KC_NET_PLAIN_SEEDS=<count> runs seeds from KC_NET_PLAIN_FIRST_SEED (1 unless set),
-// each with KC_NET_EVENTS events (60 unless set). KC_NET_TRACE=1 prints the events of a
-// seed that passes too.
+// A failure prints the seed, the events that led to it and their lines. KC_NET_PLAIN_SEED=<n>
+// runs one seed, KC_NET_PLAIN_SEEDS=<count> runs seeds from KC_NET_PLAIN_FIRST_SEED (1 unless
+// set), each with KC_NET_EVENTS events (60 unless set); KC_NET_PLAIN_REPLAY=<file> replays a
+// kept run. KC_NET_TRACE=1 prints the events of a run that passes too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -73,9 +86,11 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include "EventTape.h"
 #include "InterleavingSupport.h"
 #include "LoopbackDelivery.h"
 #include "NetProgram.h"
+#include "PlainKeptRuns.h"
 #include "PlainPeer.h"
 #include "TestClock.h"
 
@@ -138,8 +153,10 @@ bool OtherEndAmong(int fd, const std::vector<int>& fds)
 class PlainInterleaving
 {
 public:
-    explicit PlainInterleaving(uint32_t nSeed)
-        : m_nSeed(nSeed), m_random(nSeed), m_inner(nSeed ^ 0x9E3779B9u), m_breaks(nSeed * 2654435761u + 29u)
+    // Generates the seed's events, or replays the kept ones (one line an event, the first
+    // the start).
+    explicit PlainInterleaving(uint32_t nSeed, const std::string& strKept = "")
+        : m_nSeed(nSeed), m_tape(strKept.empty() ? EventTape(nSeed) : EventTape(nSeed, strKept))
     {
     }
     // Our program goes first, with nobody left to call back: its closing runs no box.
@@ -147,19 +164,30 @@ public:
     PlainInterleaving(const PlainInterleaving&) = delete;
     PlainInterleaving& operator=(const PlainInterleaving&) = delete;
 
-    // Runs nEvents events; empty when every settling point held, else what failed.
+    // Runs nEvents events after the start (replaying: the kept ones); empty when every check
+    // held, else what failed.
     std::string Run(int nEvents);
+    // What happened, then the events as lines that replay them.
     std::string Trace() const
     {
         std::ostringstream out;
         for (size_t i = 0; i < m_trace.size(); ++i)
             out << "  " << i << ": " << m_trace[i] << "\n";
+        out << "the run as kept (KC_NET_PLAIN_REPLAY=<a file with these lines>):\nseed " << m_nSeed << "\n";
+        for (const std::string& strLine : m_script)
+            out << strLine << "\n";
+        if (!m_tape.Mismatch().empty())
+            out << "the kept events do not fit any more: " << m_tape.Mismatch() << "\n";
         return out.str();
     }
+    const std::string& Mismatch() const { return m_tape.Mismatch(); }
 
 private:
-    int Rnd(int n) { return int(m_random() % uint32_t(n)); }
-    bool Chance(int nPercent) { return Rnd(100) < nPercent; }
+    // A draw that the event's line does not show.
+    int Rnd(int n) { return m_tape.Draw(n); }
+    bool OursWord() { return m_tape.Of({"ours", "plain"}) == "ours"; }
+    bool ResetWord() { return m_tape.Of({"shut", "reset"}) == "reset"; }
+    int ColourWord() { return m_tape.Of({"white", "black"}) == "black" ? 1 : 0; }
     void Log(std::string strWhat)
     {
         std::replace(strWhat.begin(), strWhat.end(), '\n', ' ');
@@ -189,22 +217,25 @@ private:
     void Round();
     void PollStranger();
     bool RoundsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
-    bool Quiet();
+    bool Quiet(bool bSettled);
     bool Settle();
+    std::string AfterEvent(const std::string& strAfter, int nRounds);
     void WhileModal(const std::string& strWhat);
 
     // ---- events ----
+    std::string Start();
     void OneEvent();
-    bool MoveOnce(bool bWait);
+    void MoveEvent();
+    bool PlayMove(bool bOurs, const std::array<int, 4>& m, bool bWait);
     void PlayOn();
     void PollEvent();
     bool CutEvent(bool bOurs, bool bReset);
     void KillPlain();
-    void BusyEvent(bool bStall, int nMs);
+    void RestartOurs();
+    void BusyEvent();
     void CloseEvent(bool bOurs);
     void ConnectEvent();
     // The breaks at hard moments.
-    void BreakEvent();
     void SwallowEvent();
     bool PollPlainAlone(const std::function<bool()>& done);
     bool PlainNotices();
@@ -214,28 +245,34 @@ private:
     void StrangerEvent();
     void StopStranger(const std::string& strWhy);
     void MoveBehindNewGame();
+    // A hand-shake broken at a chosen package.
+    void HandShakeEvent();
+    void StartAnew();
+    void CutHandShake(int nConnectionsBefore);
 
     // ---- the invariants ----
-    std::string Check();
+    std::string Check(bool bSettled);
     std::string Whole();
+    std::string Agree();
     bool ShowsMayDiffer() const;
     std::string ChatShownTwice();
     size_t ToldOfStranger() const;
 
     uint32_t m_nSeed;
-    std::mt19937 m_random;  // the events
-    std::mt19937 m_inner;   // which program a round polls first
-    std::mt19937 m_breaks;  // whether an event is a break at a hard moment, and which
+    EventTape m_tape;       // the events' choices
+    std::mt19937 m_inner;   // which program a round polls first (seeded anew by every event)
     TestClock m_clock;      // made before our program, gone after it
     std::vector<std::string> m_trace;
+    std::vector<std::string> m_script;  // the events' lines
+    int m_nChatLines = 0;
     ScratchFolder m_folder;
     bool m_bOursServe = true;
     std::unique_ptr<NetProgram> m_pOurs;
     std::unique_ptr<PlainPeer> m_pPlain;
     bool m_bPlainOff = false;  // the plain program's user closed, or gave up connecting
-    bool m_bPlainFresh = false;  // the plain client was started again and has not played since
     bool m_bPlainHeld = false;   // the rounds leave the plain program alone (its connect is slow)
     uint16_t m_nPort = 0;
+    const std::string m_strAddress = HuntAddress();  // the server's, on loopback
     int m_nModalDepth = 0;
     int m_nQuestions = 0;
     int m_nYesInRow = 0;
@@ -272,6 +309,7 @@ private:
 void PlainInterleaving::StartOurs()
 {
     m_pOurs = std::make_unique<NetProgram>(m_folder.Sub("ours"), "Ours", m_clock.Reader());
+    m_pOurs->m_strAddress = m_strAddress;
     m_pOurs->Net().SetHandShakeTimes(kHelloFirst, kHandShakeLimit);
     m_pOurs->Net().SetGreetReturned(kGreetReturned);
     m_pOurs->m_fnAnswer = [this](NetProgram& p) { return AnswerOurs(p); };
@@ -280,7 +318,7 @@ void PlainInterleaving::StartOurs()
         Log(std::string("    ") + OurRole() + ": " + LinkName(link));
     };
     if (m_bOursServe) {
-        m_pOurs->Scene().m_nPlayerColor = Rnd(2);
+        m_pOurs->Scene().m_nPlayerColor = ColourWord();
         Log(std::string("our server starts as ") + (m_pOurs->Scene().m_nPlayerColor ? "black" : "white"));
         if (!m_pOurs->Serve(m_nPort))
             Log("our server cannot listen");
@@ -309,8 +347,8 @@ void PlainInterleaving::StartPlain()
         ++m_nPlainStarts;
     m_pPlain.reset();  // a killed process: its sockets close, nothing is said
     m_bPlainOff = false;
-    m_pPlain = std::make_unique<PlainPeer>(Rnd(2), "Plain");
-    m_bPlainFresh = m_bOursServe;
+    m_pPlain = std::make_unique<PlainPeer>(ColourWord(), "Plain");
+    m_pPlain->SetServerAddress(m_strAddress);
     m_pPlain->m_fnAnswer = [this](const std::string&, const std::string& strQuestion) {
         return AnswerPlain(strQuestion);
     };
@@ -444,14 +482,17 @@ bool PlainInterleaving::RoundsUntil(const std::function<bool()>& done, std::chro
     return done();
 }
 
-bool PlainInterleaving::Quiet()
+// Nothing in flight: no byte or connection on its way, nothing held unhandled. With
+// bSettled, also no hand-shake owed and no connect of ours under way.
+bool PlainInterleaving::Quiet(bool bSettled)
 {
     if (m_bHold)
         return false;
     Deliver();
     const NetLink link = m_pOurs->Net().Link();
-    if (OwesHandShake(link) || link == NetLink::Connecting || link == NetLink::Rejoining ||
-        m_pOurs->Net().HoldsEvents())
+    if (bSettled && (OwesHandShake(link) || link == NetLink::Connecting || link == NetLink::Rejoining))
+        return false;
+    if (m_pOurs->Net().HoldsEvents())
         return false;
     // What the client from another address sends, and its connections waiting at the
     // listener once the plain client's connection is taken, may wait for ever.
@@ -473,7 +514,7 @@ bool PlainInterleaving::Settle()
     int nQuiet = 0;
     for (auto n = kSettleLimit / kRoundStep; n > 0 && Clock::now() < hang; --n) {
         Round();
-        nQuiet = Quiet() ? nQuiet + 1 : 0;
+        nQuiet = Quiet(true) ? nQuiet + 1 : 0;
         if (nQuiet >= 3 && m_pPlain->AwaitsColour()) {
             // No colour comes for the hello that the plain client answered last (our program
             // took it for a comeback's): its user plays the colour it has.
@@ -485,6 +526,36 @@ bool PlainInterleaving::Settle()
             return true;
     }
     return false;
+}
+
+// What follows an event: "settle" settles and checks; "quiet" runs rounds until nothing is in
+// flight (a short bound) and checks there; "flight" runs nRounds rounds at most, so that the
+// next event may come while packages are on their way, and checks if nothing is in flight
+// by then. The hand-shake of a new game (our side not in a game) is checked only when settled.
+std::string PlainInterleaving::AfterEvent(const std::string& strAfter, int nRounds)
+{
+    if (strAfter == "settle") {
+        const bool bSettled = Settle();
+        Log("-- settled: " + State());
+        if (!bSettled)
+            return "the programs did not settle within " + std::to_string(kSettleLimit.count()) +
+                   " ms of the test clock (or a minute of real time)";
+        return Check(true);
+    }
+    if (strAfter == "quiet")
+        nRounds = int(kQuietLimit / kRoundStep);
+    for (int n = 0; !Quiet(false); ++n) {
+        if (n == nRounds)
+            return "";
+        Round();
+    }
+    const NetLink link = m_pOurs->Net().Link();
+    if (!IsGameLink(link) && (OwesHandShake(link) || link == NetLink::Connecting))
+        return "";
+    if (m_pPlain->AwaitsColour())
+        return "";  // the plain user waits for the colour: checked once it comes or is given up
+    Log("-- quiet: " + State());
+    return Check(false);
 }
 
 // A box of ours is open: its loop polls our program (a poll inside a poll returns at once),
@@ -504,9 +575,9 @@ void PlainInterleaving::WhileModal(const std::string& strWhat)
 
 // ---- events -----------------------------------------------------------------------------------
 
-// One move by a side that may move (our program: in the network game only); with bWait, the
-// rounds until the other side has read it. False when nobody may move or it was not read.
-bool PlainInterleaving::MoveOnce(bool bWait)
+// Our move or the plain program's, by a side that may move (our program: in the network game
+// only).
+void PlainInterleaving::MoveEvent()
 {
     std::vector<std::array<int, 4>> ours, plain;
     if (m_pOurs->Scene().m_bNetGame)
@@ -515,13 +586,25 @@ bool PlainInterleaving::MoveOnce(bool bWait)
         plain = m_pPlain->LegalMoves();
     if (ours.empty() && plain.empty()) {
         Log("move: nobody may move");
-        return false;
+        return;
     }
-    const bool bOurs = plain.empty() || (!ours.empty() && Chance(50));
-    const auto& moves = bOurs ? ours : plain;
-    const auto m = moves[size_t(Rnd(int(moves.size())))];
-    Log(std::string(bOurs ? OurRole() : PlainRole()) + " plays " + Sq(m[0], m[1]) + "-" + Sq(m[2], m[3]) +
-        (!ours.empty() && !plain.empty() ? " (both could move)" : ""));
+    const bool bOurs = ours.empty() ? m_tape.Of({"plain"}) == "ours"
+                       : plain.empty() ? m_tape.Of({"ours"}) == "ours"
+                                       : OursWord();
+    const auto m = m_tape.Move(bOurs ? ours : plain);
+    if (!m) {
+        Log("move: (the kept move is not legal now)");
+        return;
+    }
+    if (!ours.empty() && !plain.empty())
+        Log("move (both could move):");
+    PlayMove(bOurs, *m, false);
+}
+
+// With bWait, the rounds until the other side has read the move; false when it was not read.
+bool PlainInterleaving::PlayMove(bool bOurs, const std::array<int, 4>& m, bool bWait)
+{
+    Log(std::string(bOurs ? OurRole() : PlainRole()) + " plays " + Sq(m[0], m[1]) + "-" + Sq(m[2], m[3]));
     const size_t nOther = bOurs ? m_pPlain->Lines().size() : m_pOurs->Lines().size();
     if (bOurs)
         m_pOurs->Play(m);
@@ -536,24 +619,35 @@ bool PlainInterleaving::MoveOnce(bool bWait)
 void PlainInterleaving::PlayOn()
 {
     // Moves one after the other, each read by the other side, towards the end of the game.
-    const int nPlies = 10 + Rnd(120);
+    const int nPlies = m_tape.Number(10, 129);
     Log("play on up to " + std::to_string(nPlies) + " plies");
     for (int n = 0; n < nPlies; ++n) {
-        if (!MoveOnce(true))
+        std::vector<std::array<int, 4>> ours, plain;
+        if (m_pOurs->Scene().m_bNetGame)
+            ours = m_pOurs->LegalMoves();
+        if (m_pPlain->MayMove())
+            plain = m_pPlain->LegalMoves();
+        if (ours.empty() && plain.empty()) {
+            Log("  nobody may move");
+            return;
+        }
+        const bool bOurs = plain.empty() || (!ours.empty() && Rnd(2) == 0);
+        const auto& moves = bOurs ? ours : plain;
+        if (!PlayMove(bOurs, moves[size_t(Rnd(int(moves.size())))], true))
             return;
     }
 }
 
 void PlainInterleaving::PollEvent()
 {
-    const int nRounds = 1 + Rnd(3);
-    const int nWho = Rnd(3);
-    Log("poll " + std::string(nWho == 0 ? "ours" : nWho == 1 ? "plain" : "both") + " " + std::to_string(nRounds) + "x");
+    const std::string strWho = m_tape.Of({"ours", "plain", "both"});
+    const int nRounds = m_tape.Number(1, 3);
+    Log("poll " + strWho + " " + std::to_string(nRounds) + "x");
     for (int i = 0; i < nRounds; ++i) {
         m_clock.Advance(kRoundStep);
-        if (nWho != 1)
+        if (strWho != "plain")
             PollOurs();
-        if (nWho != 0) {
+        if (strWho != "ours") {
             Deliver();
             m_pPlain->Poll();
         }
@@ -572,13 +666,6 @@ bool PlainInterleaving::CutEvent(bool bOurs, bool bReset)
         (fd < 0 ? " (none)" : ", " + std::to_string(nUnread) + " bytes unread"));
     if (fd < 0)
         return false;
-    if (m_bPlainFresh) {
-        // A plain client that loses its first connection before the hello comes back as if
-        // it had been in the game (its pending no-move package), with the colour it had
-        // before any was given: a fault of the plain protocol that no program can mend.
-        Log("  (left alone: the plain client started again waits for its hello)");
-        return false;
-    }
     m_causes |= kBroke;
     m_bMayAsk = true;
     if (bReset)
@@ -597,10 +684,35 @@ void PlainInterleaving::KillPlain()
     StartPlain();
 }
 
-void PlainInterleaving::BusyEvent(bool bStall, int nMs)
+// Our program is killed and started again in its role on the same port. The system closes a
+// killed process's sockets (a reset where unread bytes wait); nothing is said. A killed
+// program saves no settings either, but they hold nothing that counts here.
+void PlainInterleaving::RestartOurs()
 {
-    if (m_bHold)
+    StopStranger("our server is killed");
+    const int fd = m_pOurs->ConnectionFd();
+    int nUnread = 0;
+    if (fd >= 0)
+        ::ioctl(fd, FIONREAD, &nUnread);
+    CutSocket(fd, nUnread > 0);
+    EndOurs();
+    m_causes |= kOursStarted;
+    m_bMayAsk = true;
+    m_nTold = 0;
+    m_nChecked = 0;
+    m_nNoticesChecked = 0;
+    m_bStrangerCame = false;
+    StartOurs();
+}
+
+void PlainInterleaving::BusyEvent()
+{
+    const bool bStall = m_tape.Of({"stall", "board"}) == "stall";
+    const int nMs = m_tape.Number(50, 50 + int(kHandShakeLimit.count()) + 199);
+    if (m_bHold) {
+        Log("busy: (our program is busy already)");
         return;
+    }
     Log(std::string(OurRole()) + (bStall ? " is not polled" : "'s board is busy") + " for " + std::to_string(nMs) +
         " ms");
     m_bHold = true;
@@ -656,31 +768,15 @@ void PlainInterleaving::ConnectEvent()
 
 // ---- breaks at hard moments --------------------------------------------------------------------
 
-void PlainInterleaving::BreakEvent()
-{
-    const int n = int(m_breaks() % 12);
-    if (n < 3)
-        SwallowEvent();
-    else if (n < 5)
-        PlainNewGameWhileDown();
-    else if (n < 7)
-        KillOurs();
-    else if (n < 9)
-        LateComeback();
-    else if (n < 10)
-        StrangerEvent();
-    else
-        MoveBehindNewGame();
-}
-
 // One side sends a move (when it may move), a New Game or a chat line, and the receiver's
 // connection is reset before it has read it: the reset discards what waited unread.
 void PlainInterleaving::SwallowEvent()
 {
-    const bool bOursSend = Chance(50);
+    const bool bOursSend = OursWord();
+    std::string strWhat = m_tape.Of({"move", "chat", "new-game"});
     Deliver();
-    if (m_pOurs->ConnectionFd() < 0 || m_pPlain->ConnectionFd() < 0 || m_bPlainFresh) {
-        Log("a package lost unread: (no connection both ways, or the plain client waits for its hello)");
+    if (m_pOurs->ConnectionFd() < 0 || m_pPlain->ConnectionFd() < 0) {
+        Log("a package lost unread: (no connection both ways)");
         return;
     }
     const std::string strWho = bOursSend ? OurRole() : PlainRole();
@@ -689,16 +785,17 @@ void PlainInterleaving::SwallowEvent()
         moves = m_pOurs->LegalMoves();
     else if (!bOursSend && m_pPlain->MayMove())
         moves = m_pPlain->LegalMoves();
-    const int nWhat = Rnd(3);
-    if (nWhat == 0 && !moves.empty()) {
-        const auto m = moves[size_t(Rnd(int(moves.size())))];
-        Log("a package lost unread: " + strWho + " plays " + Sq(m[0], m[1]) + "-" + Sq(m[2], m[3]));
+    const auto m = strWhat == "move" ? m_tape.Move(moves) : std::nullopt;
+    if (strWhat == "move" && !m)
+        strWhat = "new-game";
+    if (m) {
+        Log("a package lost unread: " + strWho + " plays " + Sq((*m)[0], (*m)[1]) + "-" + Sq((*m)[2], (*m)[3]));
         if (bOursSend)
-            m_pOurs->Play(m);
+            m_pOurs->Play(*m);
         else
-            m_pPlain->Play(m);
-    } else if (nWhat == 1) {
-        const std::string strLine = "line " + std::to_string(m_trace.size());
+            m_pPlain->Play(*m);
+    } else if (strWhat == "chat") {
+        const std::string strLine = "line " + std::to_string(++m_nChatLines);
         Log("a package lost unread: " + strWho + " chats \"" + strLine + "\"");
         if (bOursSend)
             m_pOurs->Chat(strLine);
@@ -736,8 +833,10 @@ bool PlainInterleaving::PlainNotices()
 // only once its reconnection has returned, so its New Game goes on the new connection.
 void PlainInterleaving::PlainNewGameWhileDown()
 {
+    const bool bOurs = OursWord();
+    const bool bReset = ResetWord();
     Log("the plain user's New Game while the connection is down:");
-    if (!m_pPlain->IsNetGame() || m_pPlain->ConnectionFd() < 0 || !CutEvent(Chance(50), Chance(50))) {
+    if (!m_pPlain->IsNetGame() || m_pPlain->ConnectionFd() < 0 || !CutEvent(bOurs, bReset)) {
         Log("  (no game connection of the plain program is cut)");
         return;
     }
@@ -752,19 +851,18 @@ void PlainInterleaving::PlainNewGameWhileDown()
     m_pPlain->NewGame();
 }
 
-// Our program is killed and started again in its role on the same port. Behind a plain
-// client, that client first keeps a package pending: our end of the connection is reset or
-// closed, and the plain client sends until a send fails (a move when it may, else chat
-// lines). The next connection breaks too once the new hand-shake is done, always after a
-// send failed, else now and then: its comeback brings the old pending package again.
+// Our program is killed and started again. Behind a plain client, that client first keeps a
+// package pending: our end of the connection is reset or closed, and the plain client sends
+// until a send fails (a move when it may, else chat lines). The next connection breaks too
+// once the new hand-shake is done, always after a send failed, else now and then ("again"):
+// its comeback brings the old pending package again.
 void PlainInterleaving::KillOurs()
 {
+    const bool bReset = m_tape.Of({"reset", "close"}) == "reset";
     Log(std::string("kill ") + OurRole() + " and start it again");
     Deliver();
     bool bPending = false;
-    if (m_bOursServe && m_pOurs->ConnectionFd() >= 0 && m_pPlain->ConnectionFd() >= 0 && m_pPlain->IsNetGame() &&
-        !m_bPlainFresh) {
-        const bool bReset = Chance(50);
+    if (m_bOursServe && m_pOurs->ConnectionFd() >= 0 && m_pPlain->ConnectionFd() >= 0 && m_pPlain->IsNetGame()) {
         Log(std::string("  ") + (bReset ? "reset" : "close") +
             " our server's end; the plain client sends until a send fails");
         CutSocket(m_pOurs->ConnectionFd(), bReset);
@@ -780,7 +878,7 @@ void PlainInterleaving::KillOurs()
                 Log("  plain client plays " + Sq(m[0], m[1]) + "-" + Sq(m[2], m[3]));
                 m_pPlain->Play(m);
             } else {
-                const std::string strLine = "line " + std::to_string(m_trace.size());
+                const std::string strLine = "line " + std::to_string(++m_nChatLines);
                 Log("  plain client chats \"" + strLine + "\"");
                 m_pPlain->Chat(strLine);
             }
@@ -788,28 +886,15 @@ void PlainInterleaving::KillOurs()
         bPending = m_pPlain->m_nSendFailures != nFailed;
         Log(bPending ? "  a send failed: the plain client keeps it pending" : "  no send failed");
     }
-    StopStranger("our server is killed");
-    // The system closes a killed process's sockets (a reset where unread bytes wait); nothing
-    // is said. A killed program saves no settings either, but they hold nothing that counts
-    // here.
-    const int fd = m_pOurs->ConnectionFd();
-    int nUnread = 0;
-    if (fd >= 0)
-        ::ioctl(fd, FIONREAD, &nUnread);
-    CutSocket(fd, nUnread > 0);
-    EndOurs();
-    m_causes |= kOursStarted;
-    m_bMayAsk = true;
-    m_nTold = 0;
-    m_nChecked = 0;
-    m_nNoticesChecked = 0;
-    m_bStrangerCame = false;
-    StartOurs();
-    if (!m_bOursServe || !(bPending || Chance(50)))
+    RestartOurs();
+    const bool bAgain = m_tape.Of({"again", "once"}) == "again";
+    const bool bCutOurs = OursWord();
+    const bool bCutReset = ResetWord();
+    if (!m_bOursServe || !(bPending || bAgain))
         return;
     const bool bWhole = RoundsUntil([this] { return Whole().empty(); }, kSettleLimit / 4);
     Log(std::string("  ") + (bWhole ? "the new game is on" : "no game yet") + "; the next connection breaks too");
-    CutEvent(Chance(50), Chance(50));
+    CutEvent(bCutOurs, bCutReset);
 }
 
 // A plain client comes back after a break, and its first package comes later than our
@@ -818,8 +903,11 @@ void PlainInterleaving::KillOurs()
 // and answers the greeting.
 void PlainInterleaving::LateComeback()
 {
+    const bool bOurs = OursWord();
+    const bool bReset = ResetWord();
+    const auto slow = kGreetReturned + std::chrono::milliseconds(m_tape.Number(20, 319));
     Log("a comeback whose first package comes late:");
-    if (!m_bOursServe || !m_pPlain->IsNetGame() || m_pPlain->ConnectionFd() < 0 || !CutEvent(Chance(50), Chance(50))) {
+    if (!m_bOursServe || !m_pPlain->IsNetGame() || m_pPlain->ConnectionFd() < 0 || !CutEvent(bOurs, bReset)) {
         Log("  (no plain client in a game is cut)");
         return;
     }
@@ -827,14 +915,12 @@ void PlainInterleaving::LateComeback()
         Log("  the plain client has not begun to connect again");
         return;
     }
-    const auto slow = kGreetReturned + std::chrono::milliseconds(20 + Rnd(300));
     Log("  the plain client's connect takes " + std::to_string(slow.count()) + " ms");
     m_bPlainHeld = true;
     for (auto n = slow / kRoundStep; n > 0; --n)
         Round();
     m_bPlainHeld = false;
 }
-
 // A plain client from another address connects to our server during a game, and connects
 // again whenever its connection ends; its user answers every question Yes.
 void PlainInterleaving::StrangerEvent()
@@ -889,67 +975,187 @@ void PlainInterleaving::MoveBehindNewGame()
         if (m_pPlain->m_handled.size() == nHandled || m_pPlain->m_handled.back().nType == PKG_NEWGAME)
             break;
     }
-    const auto moves = m_pPlain->MayMove() ? m_pPlain->LegalMoves() : std::vector<std::array<int, 4>>{};
-    if (moves.empty()) {
+    const auto m = m_tape.Move(m_pPlain->MayMove() ? m_pPlain->LegalMoves() : std::vector<std::array<int, 4>>{});
+    if (!m) {
         Log("  the plain program may not move");
         return;
     }
-    const auto m = moves[size_t(Rnd(int(moves.size())))];
-    Log(std::string("  ") + PlainRole() + " plays " + Sq(m[0], m[1]) + "-" + Sq(m[2], m[3]) +
+    Log(std::string("  ") + PlainRole() + " plays " + Sq((*m)[0], (*m)[1]) + "-" + Sq((*m)[2], (*m)[3]) +
         " before it reads the hello");
-    m_pPlain->Play(m);
+    m_pPlain->Play(*m);
+}
+
+// ---- a hand-shake broken at a chosen package ------------------------------------------------------
+
+// A hand-shake begins: the plain program is started again (a plain client greeted by our
+// server in a game, a plain server greeting our client that comes back), ours is (a plain
+// client comes back to a server not in a game, our client's hello to a plain server in a
+// game), or both users start anew after our user closed (the first client's hand-shake).
+// One connection is then cut at a chosen package of it.
+void PlainInterleaving::HandShakeEvent()
+{
+    const std::string strBegin = m_tape.Of({"plain-restarts", "ours-restarts", "anew"});
+    int nConnections = 0;
+    if (strBegin == "plain-restarts") {
+        KillPlain();
+    } else if (strBegin == "ours-restarts") {
+        Log(std::string("kill ") + OurRole() + " and start it again");
+        nConnections = m_pPlain->m_nConnections;
+        RestartOurs();
+    } else {
+        StartAnew();
+    }
+    CutHandShake(nConnections);
+}
+
+// Our user closes the connection, the plain program is closed, and both connect anew, the
+// server first.
+void PlainInterleaving::StartAnew()
+{
+    Log("both users start anew");
+    m_causes |= kUserClosed;
+    m_bMayAsk = true;
+    if (!OursOff())
+        m_pOurs->CloseConnection();
+    Deliver();
+    if (m_bOursServe) {
+        if (!m_pOurs->Serve(m_nPort))
+            Log("our server cannot listen");
+        StartPlain();
+    } else {
+        StartPlain();
+        m_pOurs->Join(m_nPort);
+    }
+}
+
+// Until the plain program has a new connection (nConnectionsBefore made before), rounds that
+// poll our program and let the plain program connect or accept; then the plain program reads
+// the packages of that connection one by one, nRead of them (the greeting, a hello, a new
+// game, the colour: whatever comes), and the connection of one side is cut: at once
+// ("plain-read": what the plain program answered may wait unread by ours), or once ours has
+// read on and something of its has come to the plain program unread ("ours-answered").
+void PlainInterleaving::CutHandShake(int nConnectionsBefore)
+{
+    const int nRead = m_tape.Number(0, 3);
+    const bool bAnswered = m_tape.Of({"plain-read", "ours-answered"}) == "ours-answered";
+    const bool bOurs = OursWord();
+    const bool bReset = ResetWord();
+    const auto step = [this] {
+        m_clock.Advance(kRoundStep);
+        PollOurs();
+        Deliver();
+        m_pPlain->PollUpTo(0);
+    };
+    const auto until = [&](const std::function<bool()>& done) {
+        for (auto n = kSettleLimit / 4 / kRoundStep; n > 0 && !done(); --n)
+            step();
+        return done();
+    };
+    if (!until([&] { return m_pPlain->m_nConnections > nConnectionsBefore && m_pPlain->IsConnected(); })) {
+        Log("  (no connection of the plain program stands: nothing is cut)");
+        return;
+    }
+    const int nConnection = m_pPlain->m_nConnections;
+    const auto same = [&] { return m_pPlain->m_nConnections == nConnection && m_pPlain->IsConnected(); };
+    const auto waiting = [&] { return m_pPlain->PackageWaiting() || !same(); };
+    int nDone = 0;
+    for (; nDone < nRead && until(waiting) && same(); ++nDone) {
+        const size_t nHandled = m_pPlain->m_handled.size();
+        m_pPlain->PollOne();
+        if (m_pPlain->m_handled.size() != nHandled)
+            Log(std::string("  ") + PlainRole() + " reads a package of type " +
+                std::to_string(m_pPlain->m_handled.back().nType));
+    }
+    if (bAnswered && same() && !until(waiting))
+        Log(std::string("  nothing more of ") + OurRole() + " comes");
+    if (!same()) {
+        Log("  (the connection broke by itself)");
+        return;
+    }
+    Log("  the hand-shake is cut after " + std::to_string(nDone) + " packages read by the " + PlainRole() +
+        (bAnswered ? ", and " + std::string(OurRole()) + "'s answer came" : ""));
+    CutEvent(bOurs, bReset);
 }
 
 void PlainInterleaving::OneEvent()
 {
-    if ((OursOff() || PlainOff()) && Chance(70)) {
+    const int nConnect = OursOff() || PlainOff() ? 2300 : 0;
+    const std::string k = m_tape.Weighted({
+        {"connect", nConnect},
+        {"move", 250},
+        {"play-on", 25},
+        {"new-game", 60},
+        {"chat", 40},
+        {"poll", 150},
+        {"cut", 90},
+        {"kill-plain", 35},
+        {"busy", 35},
+        {"close", 10},
+        {"nothing", 100},
+        // breaks at hard moments
+        {"swallow", 30},
+        {"plain-new-game-while-down", 20},
+        {"kill-ours", 20},
+        {"late-comeback", 20},
+        {"stranger", 10},
+        {"move-behind-new-game", 20},
+        {"hand-shake", 80},
+    });
+    if (k == "connect") {
         ConnectEvent();
-        return;
-    }
-    if (m_breaks() % 100 < 12) {
-        BreakEvent();
-        return;
-    }
-    const bool bOurs = Chance(50);
-    const int n = Rnd(100);
-    if (n < 30) {
-        MoveOnce(false);
-    } else if (n < 33) {
+    } else if (k == "move") {
+        MoveEvent();
+    } else if (k == "play-on") {
         PlayOn();
-    } else if (n < 40) {
+    } else if (k == "new-game") {
+        const bool bOurs = OursWord();
         Log(std::string(bOurs ? OurRole() : PlainRole()) + " chooses New Game");
         if (!bOurs && m_pPlain->Dialing())
             Log("  (the plain client's window does not answer while it connects)");
         else
             bOurs ? m_pOurs->NewGame() : m_pPlain->NewGame();
-    } else if (n < 45) {
-        const std::string strLine = "line " + std::to_string(m_trace.size());
+    } else if (k == "chat") {
+        const bool bOurs = OursWord();
+        const std::string strLine = "line " + std::to_string(++m_nChatLines);
         Log(std::string(bOurs ? OurRole() : PlainRole()) + " chats \"" + strLine + "\"");
         if (bOurs)
             m_pOurs->Chat(strLine);
         else
             m_pPlain->Chat(strLine);
-    } else if (n < 62) {
+    } else if (k == "poll") {
         PollEvent();
-    } else if (n < 67) {
-        CutEvent(bOurs, false);
-    } else if (n < 72) {
-        CutEvent(bOurs, true);
-    } else if (n < 76) {
+    } else if (k == "cut") {
+        const bool bOurs = OursWord();
+        CutEvent(bOurs, ResetWord());
+    } else if (k == "kill-plain") {
         KillPlain();
-    } else if (n < 80) {
-        const bool bStall = Chance(50);
-        BusyEvent(bStall, 50 + Rnd(int(kHandShakeLimit.count()) + 200));
-    } else if (n < 81) {
-        CloseEvent(bOurs);
+    } else if (k == "busy") {
+        BusyEvent();
+    } else if (k == "close") {
+        CloseEvent(OursWord());
+    } else if (k == "swallow") {
+        SwallowEvent();
+    } else if (k == "plain-new-game-while-down") {
+        PlainNewGameWhileDown();
+    } else if (k == "kill-ours") {
+        KillOurs();
+    } else if (k == "late-comeback") {
+        LateComeback();
+    } else if (k == "stranger") {
+        StrangerEvent();
+    } else if (k == "move-behind-new-game") {
+        MoveBehindNewGame();
+    } else if (k == "hand-shake") {
+        HandShakeEvent();
     } else {
-        Log("settle");
+        Log("nothing happens");
     }
 }
 
-std::string PlainInterleaving::Run(int nEvents)
+// The first event: the roles and colours, and whether the first hand-shake is cut.
+std::string PlainInterleaving::Start()
 {
-    m_bOursServe = Rnd(2) == 0;
+    m_bOursServe = m_tape.Of({"ours-serve", "plain-serves"}) == "ours-serve";
     if (m_bOursServe) {
         StartOurs();
         if (!m_pOurs->Net().IsListening())
@@ -961,13 +1167,41 @@ std::string PlainInterleaving::Run(int nEvents)
             return "the plain server cannot listen";
         StartOurs();
     }
+    if (m_tape.Weighted({{"whole", 3}, {"cut", 1}}) == "cut")
+        CutHandShake(0);
+    return "";
+}
+
+std::string PlainInterleaving::Run(int nEvents)
+{
+    if (m_tape.Replaying())
+        nEvents = int(m_tape.KeptEvents()) - 1;
+    for (int i = 0; i <= nEvents; ++i) {
+        m_tape.Begin(size_t(i));
+        m_inner = m_tape.Stream(0);
+        const size_t nLine = m_trace.size();
+        Log("");
+        const std::string strAfter = i == 0 ? "" : m_tape.Weighted({{"quiet", 5}, {"flight", 3}, {"settle", 2}});
+        const int nRounds = strAfter == "flight" ? m_tape.Number(0, 3) : 0;
+        std::string strFailure = i == 0 ? Start() : "";
+        if (i > 0)
+            OneEvent();
+        m_script.push_back(m_tape.Line());
+        m_trace[nLine] += "event " + std::to_string(i) + ": " + m_tape.Line();
+        if (i == 0 && strFailure.empty()) {
+            const bool bSettled = Settle();
+            Log("-- settled: " + State());
+            strFailure = !bSettled ? "the first hand-shake did not settle" : Check(true);
+        } else if (strFailure.empty()) {
+            strFailure = AfterEvent(strAfter, nRounds);
+        }
+        if (!strFailure.empty())
+            return "after event " + std::to_string(i) + ": " + strFailure;
+    }
     if (!Settle())
-        return "the first hand-shake did not settle";
+        return "the programs did not settle at the end";
     Log("-- settled: " + State());
-    if (const std::string f = Check(); !f.empty())
-        return "after the first hand-shake: " + f;
-    return RunEvents(nEvents, {[this] { OneEvent(); }, [this](int n) { return Chance(n); }, [this] { return Settle(); },
-                               [this] { Log("-- settled: " + State()); }, [this] { return Check(); }});
+    return Check(true);
 }
 
 // ---- the invariants -----------------------------------------------------------------------------
@@ -993,16 +1227,27 @@ std::string PlainInterleaving::State()
     return out.str();
 }
 
-// Empty when both are in one game, else how they differ.
+// Empty when both are in one game on a connection, else how they differ.
 std::string PlainInterleaving::Whole()
+{
+    const NetLink link = m_pOurs->Net().Link();
+    if (!(link == NetLink::Hosting || link == NetLink::Playing) || !m_pOurs->Net().HasConnection())
+        return std::string(OurRole()) + " is not playing on a connection (" + LinkName(link) + ")";
+    if (!m_pPlain->IsConnected())
+        return std::string("the ") + PlainRole() + " is not connected";
+    return Agree();
+}
+
+// Empty when both hold one game, connected or not: both in a game, the colours opposite,
+// the boards and move lists equal, exactly one side to move (or the game over on both).
+std::string PlainInterleaving::Agree()
 {
     NetProgram& o = *m_pOurs;
     PlainPeer& p = *m_pPlain;
-    const NetLink link = o.Net().Link();
-    if (!(link == NetLink::Hosting || link == NetLink::Playing) || !o.Net().HasConnection())
-        return std::string(OurRole()) + " is not playing on a connection (" + LinkName(link) + ")";
-    if (!p.IsNetGame() || !p.IsConnected())
-        return std::string("the ") + PlainRole() + " is not connected in a game";
+    if (!IsGameLink(o.Net().Link()))
+        return std::string(OurRole()) + " is not in a game (" + LinkName(o.Net().Link()) + ")";
+    if (!p.IsNetGame())
+        return std::string("the ") + PlainRole() + " is not in a game";
     if (o.Scene().m_nPlayerColor == p.Colour())
         return "both sides play the same colour";
     if (o.Figures() != p.Figures())
@@ -1024,7 +1269,9 @@ std::string PlainInterleaving::Whole()
     return "";
 }
 
-std::string PlainInterleaving::Check()
+// At a settling point (bSettled) a game that is not whole needs the notice; between them,
+// while a connection is away or owes its hand-shake, so does a game whose boards do not agree.
+std::string PlainInterleaving::Check(bool bSettled)
 {
     NetProgram& o = *m_pOurs;
     for (; m_nChecked < o.m_messages.size(); ++m_nChecked) {
@@ -1054,7 +1301,6 @@ std::string PlainInterleaving::Check()
             return std::string(OurRole()) + " still shows that the connection was lost";
         m_causes = 0;
         m_nPlainStarts = 0;
-        m_bPlainFresh = false;
         m_nTold = o.Told();
         m_bMayAsk = false;
         m_nYesInRow = 0;
@@ -1065,8 +1311,11 @@ std::string PlainInterleaving::Check()
     if (IsGameLink(o.Net().Link())) {
         if (ShowsMayDiffer())
             return "";
+        const std::string strApart = bSettled ? strNotWhole : Agree();
+        if (strApart.empty())
+            return "";
         const std::string strShown = o.m_strNoticeShown.substr(0, o.m_strNoticeShown.find('\n'));
-        return strNotWhole + ", and " + OurRole() + " shows no notice that the boards may differ" +
+        return strApart + ", and " + OurRole() + " shows no notice that the boards may differ" +
                (strShown.empty() ? "" : " (it shows \"" + strShown + "\")");
     }
     // Out of the game: a user ended it, or something broke and our user was told.
@@ -1112,6 +1361,33 @@ size_t PlainInterleaving::ToldOfStranger() const
     return n;
 }
 
+// Replays a kept run: "seed <n>" (the first line that is not a comment), then the events'
+// lines.
+void ReplayKept(const std::string& strRun, const std::string& strWhat)
+{
+    SCOPED_TRACE(strWhat);
+    std::istringstream in(strRun);
+    std::string strLine;
+    uint32_t nSeed = 0;
+    while (std::getline(in, strLine)) {
+        strLine = strLine.substr(0, strLine.find('#'));
+        if (strLine.find_first_not_of(" \t") == std::string::npos)
+            continue;
+        ASSERT_EQ(std::sscanf(strLine.c_str(), " seed %u", &nSeed), 1) << "a kept run begins with its seed";
+        break;
+    }
+    std::ostringstream events;
+    events << in.rdbuf();
+    PlainInterleaving run(nSeed, events.str());
+    const std::string strFailure = run.Run(0);
+    if (!run.Mismatch().empty())
+        std::printf("the kept run of seed %u does not fit the program any more (%s): its note may not hold\n", nSeed,
+                    run.Mismatch().c_str());
+    if (std::getenv("KC_NET_TRACE") && strFailure.empty())
+        std::printf("kept run of seed %u:\n%s", nSeed, run.Trace().c_str());
+    EXPECT_EQ(strFailure, "") << "the kept run of seed " << nSeed << ":\n" << run.Trace();
+}
+
 // ---- the runs --------------------------------------------------------------------------------------
 
 TEST(NetInterleavingPlain, FixedSeeds)
@@ -1120,98 +1396,52 @@ TEST(NetInterleavingPlain, FixedSeeds)
         RunSeed<PlainInterleaving>(nSeed, EventsPerSeed(), "KC_NET_PLAIN_SEED");
 }
 
-// Every seed that ever failed, with the number of events it ran and what went wrong then.
-constexpr FailedSeed kFailedSeeds[] = {
-    {1, 60, "the plain server's New Game went into a connection just reset and was lost; it came back while it "
-            "was its turn in our client's game: the boards parted and our user was told nothing"},
-    {4, 60, "the boards parted after a break, and our server's user was told nothing; with the breaks at hard "
-            "moments, a plain client's pending chat line shown again at every comeback"},
-    {20, 60, "our client's New Game crossed the plain server's first move: the move, read before the answer to "
-             "the new game's hello, was played in the new game; the boards parted although nothing broke"},
-    {34, 60, "both sides played the same colour after a break, and our client's user was told nothing"},
-    {83, 60, "both sides played the same colour after a break, and our server's user was told nothing"},
-    {211, 60, "the plain client stayed out of the game after a break, and our server's user was told nothing"},
-    {259, 60, "the plain client's New Game after a finished game was lost in a connection shut down; its next "
-              "move was refused as coming after the end of the game"},
-    {272, 60, "a move of the plain client was refused as coming when it was not its turn"},
-    {375, 60, "our client refused the plain server's colour package: the colours were settled already"},
-    {56, 60, "the plain server's New Game was lost with a connection shut down while its move waited unread on "
-             "our side: the boards parted, it was our turn, and our user was told nothing"},
-    {1395, 60, "after a plain server came back, a move of its happened to fit our board and the doubt was "
-               "dropped; its next move, which did not fit, was refused"},
-    {1820, 60, "after a plain client came back, a move of its that did not fit our board was refused"},
-    {10114, 150, "a plain client started again chatted before its hello and was taken for the peer back: never "
-                 "greeted, it played white against our white (the model now chats only in a game)"},
-    {10330, 150, "a plain client played between its hello and the colour, in the colour it had before: refused "
-                 "(the model's user now waits for the colour)"},
-    {10483, 150, "our server's New Game went with its hello on a connection that had come back but not shown "
-                 "itself yet, and again once it had: the plain client answered twice, and the second answer was "
-                 "taken for a program started again"},
-    {10732, 150, "our client's hello after a comeback and the hello of its restart crossed a plain server started "
-                 "again: the server's move before the second colour was refused"},
-    {3478, 60, "after a plain server came back, its move of a new game whose new-game package was lost happened "
-               "to fit our board and was taken for an answer to our move sent again; its next new game was not "
-               "answered, and our move sent again landed on its new board"},
-    {4715, 60, "hellos left unanswered by a restart that failed were still counted in the next hand-shake: the "
-               "plain server's moves were dropped for ever"},
-    {11891, 150, "a plain client greeted on a new connection played in the colour it had before, between its hello "
-                 "and the colour (the model's user now waits for the colour)"},
-    {12211, 150, "a plain client came back with its answer to our hello as its pending package: taken for a "
-                 "program started again, a new game began on our side only"},
-    {12229, 150, "as 12211, the plain client's move refused as coming out of turn"},
-    {207, 60, "our server's New Game on its turn was lost unread in a reset and not sent again; later moves fitted "
-              "both boards and nobody was told"},
-    {682, 60, "as 207, our client's New Game"},
-    {277, 60, "the plain server's New Game while no connection stood: our client's move went again onto its new "
-              "board, its next move fitted ours and the notice went"},
-    {105, 60, "the plain client's New Game lost in a reset: the same, our server's side"},
-    {46, 60, "a plain New Game lost with the connection, the boards parted and the notice was taken down"},
-    {3512, 60, "our server started again behind a plain client's pending move: the next comeback played it again"},
-    {3167, 60, "as 3512"},
-    {24, 60, "a comeback whose first package came after the greeting was taken for a program started again"},
-    {15, 60, "as 24"},
-    {42, 60, "as 24"},
-    {3, 60, "a client from another address turned away at once connected again and again"},
-    {6, 60, "as 3"},
-    {235, 60, "the notice of a client turned away replaced the one saying the boards may differ"},
-    {19, 60, "a plain white move between our client's New Game and the hello behind it was dropped: both waited"},
-    {155, 60, "as 19, our server's New Game"},
-    {114, 60, "a plain client's pending chat line shown again at a later comeback"},
-    {156, 60, "as 114"},
-    {365, 60, "a plain client that kept its hello as its pending package came back late: its pending hello after "
-              "the greeting was taken for a program started again"},
-    {566, 60, "as 365"},
-    {2212, 60, "our client's New Game while its connection was shut but not yet noticed went nowhere; the plain "
-               "server's move still in the connection was then taken into the new game and refused"},
-    {2248, 60, "a plain client's pending hello after the greeting: the greeting's answer was taken for the answer "
-               "to our new game, and its new game was dropped for ever"},
-    {5601, 60, "a plain client's pending chat line shown again when it came first to our server listening anew"},
-    {12285, 60, "a plain client came back to our server started again with its pending hello, which began the "
-                "hand-shake, then sent a move of its old game: refused"},
-    {22030, 60, "as 12285, and the move of its old game fitted our new board: the boards parted without a word"},
-    {26411, 60, "as 12285"},
-    {24286, 60, "our server's New Game went out, behind a busy board, on a connection it had not taken yet: a plain "
-                "client started again answered its hello and was taken for the peer back, both black"},
-    {26927, 60, "the notice of a client turned away replaced the one of the lost connection"},
-    {1882, 150, "as 26927"},
-    {542, 150, "a plain server started again greeted our client on a connection that broke; our chat line sent "
-               "again set its game on, and it never greeted again: both played white"},
-    {1258, 150, "as 542"},
-    {31350, 60, "our client's hello after a comeback reached a plain server started again, whose move before our "
-                "hand-shake's new game was then taken into the new game: that hello's answer was not awaited"},
-    {33457, 60, "as 31350"},
-    {2163, 150, "as 31350, the move refused"},
+// Seeds that found faults while a run drew all its events from one stream (the faults of
+// issues 20 to 29: New Games and moves lost in breaks, colours not agreed, comebacks taken
+// for programs started again and the other way round, pending packages played again, the
+// client from another address). Their events were not kept, and they now run other events;
+// they stay as seeds, with the events they ran.
+struct OldSeed
+{
+    uint32_t nSeed;
+    int nEvents;
+};
+constexpr OldSeed kSeedsOfTheOldEvents[] = {
+    {1, 60}, {4, 60}, {20, 60}, {34, 60}, {83, 60}, {211, 60}, {259, 60}, {272, 60}, {375, 60}, {56, 60},
+    {1395, 60}, {1820, 60}, {10114, 150}, {10330, 150}, {10483, 150}, {10732, 150}, {3478, 60}, {4715, 60},
+    {11891, 150}, {12211, 150}, {12229, 150}, {207, 60}, {682, 60}, {277, 60}, {105, 60}, {46, 60}, {3512, 60},
+    {3167, 60}, {24, 60}, {15, 60}, {42, 60}, {3, 60}, {6, 60}, {235, 60}, {19, 60}, {155, 60}, {114, 60},
+    {156, 60}, {365, 60}, {566, 60}, {2212, 60}, {2248, 60}, {5601, 60}, {12285, 60}, {22030, 60}, {26411, 60},
+    {24286, 60}, {26927, 60}, {1882, 150}, {542, 150}, {1258, 150}, {31350, 60}, {33457, 60}, {2163, 150},
 };
 
 TEST(NetInterleavingPlain, SeedsThatFailedBefore)
 {
-    RunKeptSeeds<PlainInterleaving>(kFailedSeeds, "KC_NET_PLAIN_SEED");
+    for (const OldSeed& old : kSeedsOfTheOldEvents)
+        RunSeed<PlainInterleaving>(old.nSeed, old.nEvents, "KC_NET_PLAIN_SEED");
+}
+
+// Every run that failed since the events were kept as lines: each replays its events, and its
+// note says what went wrong then.
+TEST(NetInterleavingPlain, KeptRuns)
+{
+    for (const KeptRun& kept : kPlainKeptRuns)
+        ReplayKept(kept.pszRun, kept.pszWhat);
 }
 
 // KC_NET_PLAIN_SEED=<n> runs that seed; KC_NET_PLAIN_SEEDS=<count> runs count seeds from
-// KC_NET_PLAIN_FIRST_SEED (default 1).
+// KC_NET_PLAIN_FIRST_SEED (default 1); KC_NET_PLAIN_REPLAY=<file> replays the run in the file
+// (as a failure prints it: "seed <n>", then the events' lines).
 TEST(NetInterleavingPlain, SeedsFromTheEnvironment)
 {
+    if (const char* pszFile = std::getenv("KC_NET_PLAIN_REPLAY")) {
+        std::ifstream in(pszFile);
+        ASSERT_TRUE(in) << "cannot read " << pszFile;
+        std::ostringstream text;
+        text << in.rdbuf();
+        ReplayKept(text.str(), pszFile);
+        return;
+    }
     RunSeedsFromTheEnvironment<PlainInterleaving>("KC_NET_PLAIN");
 }
 

@@ -175,14 +175,6 @@ void Match::ExpectOneGame(const std::string& strWhere)
     EXPECT_EQ(nMover, ours->Lines() % 2) << "a side moves out of turn";
 }
 
-void Match::ExpectOneGameOrDoubt(const std::string& strWhere)
-{
-    SCOPED_TRACE(strWhere);
-    if (SaysBoardsMayDiffer(ours->m_strNotice))
-        return;
-    ExpectOneGame(strWhere + " (no notice says the boards may differ)");
-}
-
 void Match::PlayOn(int nPlies, const std::string& strWhere)
 {
     for (int i = 0; i < nPlies; ++i) {

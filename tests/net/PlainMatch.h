@@ -69,8 +69,6 @@ struct Match
     // Both boards and move lists equal, the colours opposite, exactly one side may move and
     // it is the side whose turn the move list says it is.
     void ExpectOneGame(const std::string& strWhere);
-    // Both boards equal, or our program shows now that they may differ.
-    void ExpectOneGameOrDoubt(const std::string& strWhere);
     // The side to move plays its first legal move, nPlies times; each is checked on both.
     void PlayOn(int nPlies, const std::string& strWhere);
     // What neither side may have shown: a refusal, a closed connection, a question.

@@ -178,7 +178,7 @@ bool PlainPeer::Listen()
         return false;
     const int nOn = 1;
     ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &nOn, sizeof nOn);
-    sockaddr_in a = Loopback(m_nPort);
+    sockaddr_in a = Loopback(m_nPort, m_strServer.c_str());
     socklen_t len = sizeof a;
     if (::bind(m_listenFd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listenFd, 5) != 0 ||
         ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
@@ -204,7 +204,7 @@ bool PlainPeer::StartConnect()
             return false;
         }
     }
-    const sockaddr_in to = Loopback(m_nPort);
+    const sockaddr_in to = Loopback(m_nPort, m_strServer.c_str());
     if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)
         CloseSocket(m_fd);
     return true;
@@ -698,6 +698,15 @@ bool PlainPeer::IsConnected() const
 int PlainPeer::ConnectionFd() const
 {
     return IsConnected() ? m_fd : -1;
+}
+
+bool PlainPeer::PackageWaiting() const
+{
+    if (m_dial == Dial::None && Ready(m_fd, POLLIN))
+        return true;
+    RawPkg pkg;
+    size_t nUsed = 0;
+    return ReadPackage(m_in, pkg, nUsed) != 0;
 }
 
 bool PlainPeer::Idle() const

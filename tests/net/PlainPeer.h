@@ -56,10 +56,10 @@ public:
     PlainPeer& operator=(const PlainPeer&) = delete;
 
     // ---- Connect ------------------------------------------------------------------------
-    // Server on 127.0.0.1 and the port (0: one the system picks). Returns the port, 0 when
+    // Server on the server address and the port (0: one the system picks). Returns the port, 0 when
     // it cannot listen.
     uint16_t Serve(uint16_t nPort = 0);
-    // Client to 127.0.0.1 and the port, from the address strFrom (any of 127.0.0.0/8; the
+    // Client to the server address and the port, from the address strFrom (any of 127.0.0.0/8; the
     // system's choice when empty) on this and every later connect. False when strFrom
     // cannot be bound.
     bool Join(uint16_t nPort, const std::string& strFrom = "");
@@ -67,6 +67,14 @@ public:
     void Poll();
     // As Poll, but handles one whole package at most; the rest waits for the next poll.
     void PollOne();
+    // As Poll, but handles nMaxPackages whole packages at most (0: connects, accepts and
+    // sends, but handles nothing).
+    void PollUpTo(size_t nMaxPackages);
+    // A package has come that was not handled yet (or the connection's end, or an error).
+    bool PackageWaiting() const;
+    // The address the server listens on and the client connects to: 127.0.0.1 unless set
+    // (any of 127.0.0.0/8) before Serve or Join.
+    void SetServerAddress(const std::string& strAddress) { m_strServer = strAddress; }
 
     // ---- The user -----------------------------------------------------------------------
     // Every (from, to) this side may play now, found by clicks; nothing stays selected.
@@ -87,7 +95,10 @@ public:
     std::vector<std::string> Lines() const;
     bool IsServer() const { return m_bServer != 0; }
     bool IsNetGame() const { return m_bNetGame != 0; }
-    int Colour() const { return m_nPlayerColor; }
+    // The colour it plays: the colour its board moves (in a network game the local colour).
+    // A client that no colour package reached yet plays the side its board began with
+    // (white), whatever colour its settings hold.
+    int Colour() const { return m_nCurrentMove; }
     // The user may move now.
     // (A client's user waits for the colour: between its hello and the colour it would play
     // the colour it had before. Once that connection has broken, the colour will not come,
@@ -157,7 +168,6 @@ private:
     };
 
     // Transport
-    void PollUpTo(size_t nMaxPackages);
     void Send(const RawPkg& pkg);
     bool Write(const std::vector<uint8_t>& bytes);
     bool FlushOut();
@@ -190,6 +200,7 @@ private:
 
     std::string m_strNickname;
     std::string m_strFrom;       // client: the address it connects from; empty: any
+    std::string m_strServer = "127.0.0.1";
     int m_listenFd = -1;
     int m_fd = -1;
     Dial m_dial = Dial::None;

@@ -1,0 +1,4 @@
+#include "PlainKeptRuns.h"
+
+const std::vector<KeptRun> kPlainKeptRuns = {
+};
