@@ -76,8 +76,10 @@ TEST(PlainBreakAsServer, AClientStartedAgainAndCutBeforeTheGreetingEndsInOneGame
     ASSERT_NO_FATAL_FAILURE(ResetUnderneath(m.plain->ConnectionFd()));
     ASSERT_TRUE(m.Until([&] { return m.ours->m_Net.Link() == NetLink::Hosting && m.plain->IsConnected(); }));
     ASSERT_TRUE(m.Settle());
-    m.ExpectOneGameOrDoubt("after the comeback");
-    EXPECT_EQ(m.ours->m_strNotice, nettext::kPlainPeerBack);
+    // The new program's board holds the opening; ours the game it had.
+    EXPECT_NE(m.ours->Lines(), 0);
+    EXPECT_TRUE(m.plain->Lines().empty());
+    EXPECT_EQ(m.ours->m_strNotice, nettext::kPlainPeerBack) << "the boards differ, and no notice says so";
     m.ours->NewGame();
     ASSERT_TRUE(m.Settle());
     m.ExpectOneGame("after our new game");
@@ -101,7 +103,8 @@ TEST(PlainBreakAsServer, OurNewGameAfterALateComebackBrokenAgainGoesAtTheNextCom
                           [&] { return m.ours->m_Net.Link() == NetLink::ReturnedPlainGreeted; }));
     ASSERT_TRUE(m.Until([&] { return m.ours->m_Net.Link() == NetLink::Hosting; }));
     ASSERT_TRUE(m.Settle());
-    m.ExpectOneGameOrDoubt("after the late comeback");
+    if (m.ours->m_strNotice.empty())
+        m.ExpectOneGame("after the late comeback");
     ASSERT_NO_FATAL_FAILURE(ResetUnderneath(m.plain->ConnectionFd()));
     ASSERT_TRUE(PollUntil([&] { m.ours->m_Net.Poll(); }, [&] { return m.ours->m_Net.Link() == NetLink::PeerAway; }));
     m.ours->NewGame();
@@ -179,8 +182,9 @@ TEST(PlainBreakAsClient, TheLostConnectionShowsWhileOurClientConnectsAgain)
         EXPECT_EQ(m.ours->m_messages[nTold], nettext::kConnectionLost);
         ASSERT_TRUE(m.Until([&] { return m.ours->m_Net.Link() == NetLink::Playing && m.plain->IsConnected(); }));
         ASSERT_TRUE(m.Settle());
-        m.ExpectOneGameOrDoubt("after the comeback");
-        if (m.ours->m_strNotice != "") {
+        if (m.ours->m_strNotice.empty()) {
+            m.ExpectOneGame("after the comeback");
+        } else {
             EXPECT_EQ(m.ours->m_strNotice, nettext::kPlainPeerBack);
             m.ours->NewGame();
             ASSERT_TRUE(m.Settle());
