@@ -185,6 +185,13 @@ bool CScene::OpenGame(const char* pszPath)
         ShowMessage("The file \"" + strPath + "\" holds no saved game.");
         return false;
     }
+    // A saved game always ends with its board. Settings alone (the file cut before the
+    // section "Board" or inside its head) are no game: taken into the game in place, their
+    // player mode and side to move would make one that no rules allow.
+    if (!bHasBoard) {
+        ShowMessage("The game \"" + strPath + "\" cannot be opened: it holds no section \"Board\".");
+        return false;
+    }
     CopySceneSettings(*this, m_GameSettings);
     m_GameBoard.m_Image = FiguresImage();
     m_GameBoard.m_bRead = false;
@@ -204,11 +211,11 @@ bool CScene::OpenGame(const char* pszPath)
     // A section "Board" stands for a game: without its value (cut off after the section's
     // head or inside the key, or the line deleted) the file holds no game to open, and
     // the board in place must not pass for the file's.
-    if (strWhy.empty() && bHasBoard && !m_GameBoard.m_bRead)
+    if (strWhy.empty() && !m_GameBoard.m_bRead)
         strWhy = "its section \"Board\" holds no value of \"Figures\"";
     if (strWhy.empty())
         strWhy = CheckSceneSettings(m_GameSettings);
-    if (strWhy.empty() && m_GameBoard.m_bRead) {
+    if (strWhy.empty()) {
         strWhy = m_GameBoard.m_strDamage;
         if (strWhy.empty())
             strWhy = CheckFiguresImage(m_GameBoard.m_Image);
@@ -227,14 +234,7 @@ bool CScene::OpenGame(const char* pszPath)
     CopySceneSettings(m_GameSettings, *this);
     const size_t nStepsKept = m_GameBoard.m_Image.history.size();
     const bool bCut = m_GameBoard.m_bCut;
-    if (m_GameBoard.m_bRead) {
-        CommitBoard(m_GameBoard.m_Image, m_nGameStepShown);
-    } else {
-        // A file without a board: the game on the board runs on under the file's settings.
-        m_bGameRunning = 1;
-        m_Board.m_bThinking = 0;
-        m_Board.m_bGameOver = 0;
-    }
+    CommitBoard(m_GameBoard.m_Image, m_nGameStepShown);
     m_GameBoard.m_Image = FiguresImage();
 
     SetTitle("Krelo Checkers - " + strPath);

@@ -178,6 +178,7 @@ GameInPlace TakeGameInPlace(CScene& scene, const SceneRig& rig, const ScratchDir
     g.settings = SettingsText(scene, dir);
     g.state = {b.m_nHistoryPos,  b.m_nMoveCount,   b.m_nLastMove[0],   b.m_nLastMove[1],       b.m_nLastMove[2],
                b.m_nLastMove[3], scene.m_bGameRunning, b.m_bGameOver, b.m_bGameOverParked, scene.IsClockRunning()};
+    g.toMove = scene.m_nCurrentMove;
     for (const SceneClock* c : {&scene.m_stWhite, &scene.m_stBlack})
         g.clocks.insert(g.clocks.end(), {c->wHour, c->wMinute, c->wSecond});
     g.gameFile = scene.m_strGameFile.c_str();
@@ -198,6 +199,7 @@ std::string GameInPlaceChanges(const GameInPlace& before, const GameInPlace& aft
     note(before.board.history == after.board.history, "the history");
     note(before.board.moves == after.board.moves, "the move list");
     note(before.settings == after.settings, "the settings");
+    note(before.toMove == after.toMove, "the side to move");
     note(before.state == after.state, "the step shown, running or over");
     note(before.clocks == after.clocks, "the clocks");
     note(before.gameFile == after.gameFile, "the game's file");

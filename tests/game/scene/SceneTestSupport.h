@@ -138,6 +138,7 @@ struct GameInPlace
     FiguresImage board;
     std::string settings;
     std::vector<int> state;  // step shown, move count, last move, running, over, parked, clock running
+    int toMove = 0;          // the side to move (among the settings too, named on its own)
     std::vector<int> clocks;  // white's and black's hours, minutes, seconds
     std::string gameFile;
     std::vector<std::string> titles;

@@ -2,8 +2,9 @@
 // message that names the file and the key while the game in place stays as it was, or,
 // where the damage leaves a value the program can stand by (cut off in its history), opened
 // with what it holds, the position shown as the history's last step and the user told of
-// the cut. A seeded random damage test stands beside the named cases: its seeds are printed,
-// KC_SEEDS=N runs seeds 1 to N instead of the fixed few.
+// the cut. A file cut before its value holds no game and is refused. Seeded random damage
+// tests stand beside the named cases: their seeds are printed, KC_SEEDS=N runs seeds 1 to N
+// instead of the fixed few.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -218,6 +219,20 @@ FiguresImage WithoutAddedPosition(FiguresImage image)
     return image;
 }
 
+// What the user is told of a game file cut at byte at, before the key "Figures" is whole,
+// and given a line end after the cut or not.
+std::string CutBeforeTheValueMessage(const std::string& path, const std::string& file, size_t at, bool bLineEnd)
+{
+    const std::string refused = "The game \"" + path + "\" cannot be opened: ";
+    if (at == 0 && !bLineEnd)
+        return refused + "the file is empty.";
+    if (at < file.find("[Settings]") + std::strlen("[Settings]"))
+        return "The file \"" + path + "\" holds no saved game.";
+    if (at < file.find("\n[Board]\n") + std::strlen("\n[Board]"))
+        return refused + "it holds no section \"Board\".";
+    return refused + "its section \"Board\" holds no value of \"Figures\".";
+}
+
 // What the user is told of a game opened from a cut history.
 std::string CutNote(const std::string& path, size_t nSteps)
 {
@@ -325,19 +340,35 @@ protected:
         s.m_stBlack.wSecond = 59;
     }
 
-    // After a refused open: one more message, naming the file and the key, and the game in
-    // place as it was.
-    void ExpectRefusal(CScene& s, const std::string& path, const GameInPlace& before, size_t nMessages,
+    // The three games of the random tests.
+    std::vector<SavedGame> RandomTestGames()
+    {
+        const std::string sixMoves = SixMoveGame();
+        return {
+            {"six moves between two players", sixMoves, m_saved, 6},
+            PlayedGame("against the computer, twelve plies", 0, 12, 0),
+            PlayedGame("two players, nine moves, saved after two Undos", 1, 9, 2),
+        };
+    }
+
+    // The start of the message that refuses the file at path for its damaged value.
+    static std::string DamagedValue(const std::string& path)
+    {
+        return "The game \"" + path + "\" cannot be opened: the value of \"Figures\" is damaged: ";
+    }
+
+    // After a refused open: the game in place as it was, and one more message, beginning
+    // with start.
+    void ExpectRefusal(CScene& s, const std::string& start, const GameInPlace& before, size_t nMessages,
                        const std::string& trace, const char* why = nullptr)
     {
+        EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << trace;
         ASSERT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1) << trace;
         const std::string& message = m_rig.m_ui.m_messages.back();
-        const std::string start = "The game \"" + path + "\" cannot be opened: the value of \"Figures\" is damaged: ";
         EXPECT_EQ(message.rfind(start, 0), 0u) << trace << ": " << message;
         if (why) {
             EXPECT_NE(message.find(why), std::string::npos) << trace << ": " << message;
         }
-        EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << trace;
     }
 
     void ExpectRefused(CScene& s, const std::string& name, const std::string& file, const char* why)
@@ -346,7 +377,7 @@ protected:
         const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);
         const size_t nMessages = m_rig.m_ui.m_messages.size();
         EXPECT_FALSE(s.OpenGame(path.c_str())) << name;
-        ExpectRefusal(s, path, before, nMessages, name, why);
+        ExpectRefusal(s, DamagedValue(path), before, nMessages, name, why);
     }
 
     ScratchDir m_dir;
@@ -571,12 +602,7 @@ TEST_F(DamagedFigures, AStepsCapturedFigureWithASquareStillHoldsThePosition)
 // tells so once.
 TEST_F(DamagedFigures, RandomDamageIsRefusedOrOpensWithWhatTheValueHolds)
 {
-    const std::string sixMoves = SixMoveGame();
-    const std::vector<SavedGame> games = {
-        {"six moves between two players", sixMoves, m_saved, 6},
-        PlayedGame("against the computer, twelve plies", 0, 12, 0),
-        PlayedGame("two players, nine moves, saved after two Undos", 1, 9, 2),
-    };
+    const std::vector<SavedGame> games = RandomTestGames();
     CScene& s = GameInPlaceScene();
     int nRefused = 0;
     int nOpened = 0;
@@ -597,7 +623,7 @@ TEST_F(DamagedFigures, RandomDamageIsRefusedOrOpensWithWhatTheValueHolds)
             const size_t nMessages = m_rig.m_ui.m_messages.size();
             if (!s.OpenGame(path.c_str())) {
                 ++nRefused;
-                ExpectRefusal(s, path, before, nMessages, trace);
+                ExpectRefusal(s, DamagedValue(path), before, nMessages, trace);
                 continue;
             }
             ++nOpened;
@@ -626,4 +652,35 @@ TEST_F(DamagedFigures, RandomDamageIsRefusedOrOpensWithWhatTheValueHolds)
         }
     }
     std::printf("[ damage   ] %d refused, %d opened\n", nRefused, nOpened);
+}
+
+// A file cut anywhere before its "Figures" key is whole (half the cuts near the section
+// "Board", where the settings end), with a line end after the cut or none: refused, the
+// message naming the file and what the cut left out, and the game in place kept, its side
+// to move and settings included; the cut file's settings must not pass into it.
+TEST_F(DamagedFigures, RandomCutsBeforeTheValueAreRefused)
+{
+    const std::vector<SavedGame> games = RandomTestGames();
+    CScene& s = GameInPlaceScene();
+    for (const uint32_t seed : TestSeeds()) {
+        std::printf("[ seed     ] %u\n", seed);
+        std::mt19937 rng(seed);
+        auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+        for (int round = 0; round < 30; ++round) {
+            const SavedGame& game = games[round % games.size()];
+            const size_t board = game.file.find("\n[Board]\n");
+            const size_t keyEnd = game.file.find(kKey) + std::strlen(kKey) - 1;  // at the "="
+            ASSERT_EQ(keyEnd, board + std::strlen("\n[Board]\nFigures")) << game.name;
+            const size_t at = pick(2) == 0 ? pick(keyEnd) : board - 1 + pick(keyEnd - board + 1);
+            const bool bLineEnd = pick(2) == 0;
+            const std::string trace = "seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", " +
+                                      game.name + ": cut at " + std::to_string(at) + (bLineEnd ? " with" : " without") +
+                                      " a line end";
+            const std::string path = m_dir.Write("cut.chr", game.file.substr(0, at) + (bLineEnd ? "\n" : ""));
+            const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);
+            const size_t nMessages = m_rig.m_ui.m_messages.size();
+            EXPECT_FALSE(s.OpenGame(path.c_str())) << trace;
+            ExpectRefusal(s, CutBeforeTheValueMessage(path, game.file, at, bLineEnd), before, nMessages, trace);
+        }
+    }
 }

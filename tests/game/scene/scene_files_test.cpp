@@ -353,21 +353,12 @@ TEST_F(SceneFiles, PositionWhoseSideToMoveCannotMoveOpensFinished)
     }
 }
 
-TEST_F(SceneFiles, FileWithoutBoardKeepsTheBoardAndTakesTheSettings)
-{
-    CScene& s = m_rig.Make();
-    ASSERT_TRUE(PlayAnyMove(s));
-    const FiguresImage board = s.CaptureBoard();
-    const std::string path = m_dir.Write("settings-only.chr", "hello\n\n[settings]\nGame Level=2\nNickname=Ola\n");
-    ASSERT_TRUE(s.OpenGame(path.c_str()));
-    EXPECT_EQ(s.m_nGameLevel, 2);
-    EXPECT_STREQ(s.m_strNickname.c_str(), "Ola");
-    EXPECT_EQ(s.CaptureBoard(), board);
-}
-
-// A section "Board" without a whole "Figures" value holds no game: such a file is refused
-// naming the file, and neither the board in place nor the settings, title or clocks change.
-TEST_F(SceneFiles, BoardSectionWithoutItsFiguresValueIsRefused)
+// A saved game without its board holds no game: settings without a section "Board" (the
+// file cut before the section's head or inside it, or settings alone), or a section "Board"
+// without a whole "Figures" value. Such a file is refused naming the file and what is
+// missing, and neither the board in place nor the settings (the side to move among them),
+// title or clocks change.
+TEST_F(SceneFiles, SavedGameWithoutItsBoardIsRefused)
 {
     m_dir.Write("KreloCheckers.INI", "\n[Settings]\nPlayer Mode=1\n");
     CScene& s = m_rig.Make();
@@ -380,35 +371,47 @@ TEST_F(SceneFiles, BoardSectionWithoutItsFiguresValueIsRefused)
     ASSERT_NE(head, 0u);
     const std::string figuresLine = saved.substr(head + 8);
     ASSERT_EQ(figuresLine.rfind("Figures=", 0), 0u);
-    // The game in place: another game, with other settings.
+    ASSERT_NE(saved.find("\nCurrent Move=0\n"), std::string::npos);
+    // The game in place: another game, with other settings, and black to move where the
+    // file's settings say white.
     s.NewGame();
     ASSERT_TRUE(PlayAnyMove(s));
+    ASSERT_EQ(s.m_nCurrentMove, 1);
     s.m_nGameLevel = 1;
     s.m_strNickname = "Ola";
 
+    const std::string noBoard = "it holds no section \"Board\"";
+    const std::string noFigures = "its section \"Board\" holds no value of \"Figures\"";
     const struct
     {
         const char* name;
         std::string bytes;
+        const std::string& why;
     } cases[] = {
-        {"cut right after the section head", saved.substr(0, head + 7)},
-        {"the Figures line deleted, or cut before it", saved.substr(0, head + 8)},
-        {"cut inside the key", saved.substr(0, head + 11)},
-        {"cut inside the key, with a line end", saved.substr(0, head + 11) + "\n"},
-        {"the Figures line deleted before \"Step Shown\"", saved.substr(0, head + 8) + "Step Shown=1\n"},
-        {"the head in small letters, then blanks", Replace(saved.substr(0, head + 8), "[Board]", "[board]  ")},
-        {"the key under another section", saved.substr(0, head) + "[Other]\n" + figuresLine + "[Board]\n"},
+        {"cut right before the section head", saved.substr(0, head), noBoard},
+        {"cut inside the section head", saved.substr(0, head + 4), noBoard},
+        {"cut before the head's closing bracket, with a line end", saved.substr(0, head + 6) + "\n", noBoard},
+        {"settings alone, under a small-letter head",
+         "hello\n\n[settings]\nGame Level=2\nPlayer Mode=0\nCurrent Move=0\nNickname=Ida\n", noBoard},
+        {"cut right after the section head", saved.substr(0, head + 7), noFigures},
+        {"the Figures line deleted, or cut before it", saved.substr(0, head + 8), noFigures},
+        {"cut inside the key", saved.substr(0, head + 11), noFigures},
+        {"cut inside the key, with a line end", saved.substr(0, head + 11) + "\n", noFigures},
+        {"the Figures line deleted before \"Step Shown\"", saved.substr(0, head + 8) + "Step Shown=1\n", noFigures},
+        {"the head in small letters, then blanks", Replace(saved.substr(0, head + 8), "[Board]", "[board]  "),
+         noFigures},
+        {"the key under another section", saved.substr(0, head) + "[Other]\n" + figuresLine + "[Board]\n",
+         noFigures},
     };
     for (const auto& c : cases) {
         const std::string path = m_dir.Write("damaged.chr", c.bytes);
         const GameInPlace before = TakeGameInPlace(s, m_rig, m_dir);
         const size_t nMessages = m_rig.m_ui.m_messages.size();
         EXPECT_FALSE(s.OpenGame(path.c_str())) << c.name;
-        ASSERT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1) << c.name;
-        EXPECT_EQ(m_rig.m_ui.m_messages.back(),
-                  "The game \"" + path + "\" cannot be opened: its section \"Board\" holds no value of \"Figures\".")
-            << c.name;
         EXPECT_EQ(GameInPlaceChanges(before, TakeGameInPlace(s, m_rig, m_dir)), "") << c.name;
+        ASSERT_EQ(m_rig.m_ui.m_messages.size(), nMessages + 1) << c.name;
+        EXPECT_EQ(m_rig.m_ui.m_messages.back(), "The game \"" + path + "\" cannot be opened: " + c.why + ".")
+            << c.name;
     }
 }
 
