@@ -494,6 +494,9 @@ bool PlainInterleaving::Quiet(bool bSettled)
         return false;
     if (m_pOurs->Net().HoldsEvents())
         return false;
+    // A connection that failed under a game is noticed at our program's next poll.
+    if ((link == NetLink::Hosting || link == NetLink::Playing) && !m_pOurs->Net().HasConnection())
+        return false;
     // What the client from another address sends, and its connections waiting at the
     // listener once the plain client's connection is taken, may wait for ever.
     const std::vector<int> ours = m_pOurs->Net().Session().Fds();
@@ -544,8 +547,15 @@ std::string PlainInterleaving::AfterEvent(const std::string& strAfter, int nRoun
     }
     if (strAfter == "quiet")
         nRounds = int(kQuietLimit / kRoundStep);
-    for (int n = 0; !Quiet(false); ++n) {
-        if (n == nRounds)
+    // Where rounds are run, both programs look at what the event did before anything counts
+    // as quiet.
+    int n = 0;
+    if (nRounds > 0) {
+        Round();
+        n = 1;
+    }
+    for (; !Quiet(false); ++n) {
+        if (n >= nRounds)
             return "";
         Round();
     }
