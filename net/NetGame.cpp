@@ -164,7 +164,8 @@ void NetGame::CheckSilence()
 {
     if (!OwesHandShake(m_link))
         return;
-    if (m_link == NetLink::Returned || m_link == NetLink::ReturnedPlain || m_link == NetLink::ReturnedPlainHello) {
+    if (m_link == NetLink::Returned || m_link == NetLink::ReturnedPlain || m_link == NetLink::ReturnedPlainHello ||
+        m_link == NetLink::GreetedHello) {
         // Greeted, however long the greeting waits: only a hello left unanswered costs it.
         if (m_handShakeWaited >= m_greetReturned)
             Feed(NetInput::GreetDue);
@@ -284,14 +285,19 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
             ShowNotice(strText);
         break;
     }
+    case NetAction::SettleOrHold:
+        if (!m_games.OurKindSeen() && m_games.HandShakeHelloMayBePending()) {
+            // Held until the client says whether it answers the greeting too.
+            m_pkgHeldHello = pkg;
+            m_strHeldFrom = event.strFrom;
+            return NetLink::GreetedHello;
+        }
+        [[fallthrough]];
     case NetAction::SettleServer:
-        ShowReceivedLine(pkg);
-        // A network game starts from a new game on both boards, whatever each showed before.
-        // The server keeps its colour.
-        StartOver();
-        BeginGameCount();
-        AnswerColour(pkg);
-        m_session.HoldForPeer(event.strFrom);
+        SettleServer(pkg, event.strFrom);
+        break;
+    case NetAction::SettleHeld:
+        SettleServer(m_pkgHeldHello, m_strHeldFrom);
         break;
     case NetAction::RestartServer:
         // A program of this kind that was not greeted sent its hello first: the new program
@@ -424,6 +430,9 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         m_session.DropCurrent();
         break;
     case NetAction::ForgetPeer:
+        // A plain client that read the greeting may keep its answer pending for the next
+        // connection.
+        m_games.GreetingLost();
         m_waiting.clear();
         m_session.ReleasePeer();
         break;
@@ -448,6 +457,17 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
         return AskToConnectAgain(true, true);
     }
     return to;
+}
+
+void NetGame::SettleServer(const CPkg& hello, const std::string& strFrom)
+{
+    ShowReceivedLine(hello);
+    // A network game starts from a new game on both boards, whatever each showed before.
+    // The server keeps its colour.
+    StartOver();
+    BeginGameCount();
+    AnswerColour(hello);
+    m_session.HoldForPeer(strFrom);
 }
 
 void NetGame::CloseEverything()

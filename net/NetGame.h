@@ -194,6 +194,9 @@ private:
     void SendClientHello();
     // Server: the hand-shake's new game, then the colour made from the client's hello.
     void AnswerColour(const CPkg& hello);
+    // Server: the hello settles a new hand-shake: a new game on both, the colour answers it,
+    // and the server is held for the address it came from.
+    void SettleServer(const CPkg& hello, const std::string& strFrom);
     // Server: this side's colour, made from the package given (its move bytes go back as
     // they came); with bView, this side's view turns to its colour.
     void SendColour(const CPkg& from, bool bView = false);
@@ -255,6 +258,7 @@ private:
     std::deque<NetEvent> m_waiting;   // taken from the session, not handled yet
     std::string m_strNoticeUp;        // the last notice shown
     CPkg m_pkgHeldHello;              // a plain client's first hello after the greeting, held
+    std::string m_strHeldFrom;        // the address it came from
     bool m_bRepeatsPending = false;   // the package in hand repeats the peer's pending one
 
     // What this side knows of the peer: its kind, its games, what it may not have read.

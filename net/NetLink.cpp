@@ -19,7 +19,7 @@ constexpr NetTransition kTable[] = {
     // ---- server ----
     {L::Listening, I::Accepted, A::Greet, L::Greeted},
     {L::Greeted, I::Accepted, A::Greet, L::Greeted},  // a newer connection replaces it
-    {L::Greeted, I::Hello, A::SettleServer, L::Hosting},
+    {L::Greeted, I::Hello, A::SettleOrHold, L::Hosting},  // GreetedHello when held
     {L::Greeted, I::HandShakeNewGame, A::NoteOurKind, L::Greeted},
     // Whoever has not answered the hello costs only its own connection.
     {L::Greeted, I::ColourSame, A::DropCurrent, L::Listening},
@@ -32,6 +32,22 @@ constexpr NetTransition kTable[] = {
     {L::Greeted, I::Close, A::DropCurrent, L::Listening},
     {L::Greeted, I::Silence, A::DropCurrent, L::Listening},
     {L::Greeted, I::Lost, A::ForgetPeer, L::Listening},
+    // A plain client that comes back with the hello whose send failed answers the greeting
+    // with a second one; a fresh one says nothing more.
+    {L::GreetedHello, I::Accepted, A::Greet, L::Greeted},
+    {L::GreetedHello, I::Hello, A::SettleServer, L::Hosting},
+    {L::GreetedHello, I::HandShakeNewGame, A::NoteOurKind, L::GreetedHello},
+    {L::GreetedHello, I::ColourSame, A::DropCurrent, L::Listening},
+    {L::GreetedHello, I::ColourOther, A::DropCurrent, L::Listening},
+    {L::GreetedHello, I::Garbage, A::ForgetPeer, L::Listening},
+    {L::GreetedHello, I::Move, A::Ignore, L::GreetedHello},
+    {L::GreetedHello, I::NewGame, A::Ignore, L::GreetedHello},
+    {L::GreetedHello, I::GameMark, A::Ignore, L::GreetedHello},
+    {L::GreetedHello, I::Chat, A::ShowLine, L::GreetedHello},
+    {L::GreetedHello, I::Close, A::DropCurrent, L::Listening},
+    {L::GreetedHello, I::GreetDue, A::SettleHeld, L::Hosting},
+    {L::GreetedHello, I::Silence, A::SettleHeld, L::Hosting},
+    {L::GreetedHello, I::Lost, A::ForgetPeer, L::Listening},
     // From the peer's address only (Returned, or ReturnedPlain for a plain peer).
     {L::Hosting, I::Accepted, A::Resume, L::Returned},
     {L::Hosting, I::TurnedAway, A::TellTurnedAway, L::Hosting},
@@ -213,7 +229,7 @@ bool WaitsForPeer(NetLink link)
 
 bool OwesHandShake(NetLink link)
 {
-    return link == L::Greeted || link == L::Joining || link == L::HelloSent || link == L::Restarting ||
+    return link == L::Greeted || link == L::GreetedHello || link == L::Joining || link == L::HelloSent || link == L::Restarting ||
            link == L::Returned || link == L::ReturnedPlain || link == L::ReturnedPlainHello;
 }
 
@@ -243,6 +259,7 @@ const char* LinkName(NetLink link)
     case L::Off: return "Off";
     case L::Listening: return "Listening";
     case L::Greeted: return "Greeted";
+    case L::GreetedHello: return "GreetedHello";
     case L::Hosting: return "Hosting";
     case L::PeerAway: return "PeerAway";
     case L::Returned: return "Returned";

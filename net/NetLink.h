@@ -25,6 +25,9 @@ enum class NetLink
     // server
     Listening,   // waiting for a connection; no game
     Greeted,     // a new connection got the hello; its answer is owed
+    GreetedHello,  // a plain client's hello came first after a greeted connection broke: it may be
+                   // the hello it could not send there (its pending package); a second hello (the
+                   // greeting's answer) or silence settles the hand-shake
     Hosting,     // game: the hand-shake completed, or the peer that came back has played
     PeerAway,    // game: the peer's connection was lost; listening for its address
     Returned,    // game: a connection from the peer's address came back; it must begin with
@@ -109,6 +112,8 @@ enum class NetAction
     NoteOurKind,    // the peer's program numbers its games (its hand-shake's new game)
     TellTurnedAway, // server: a notice that leaves the game as it is
     SettleServer,   // server: the hello is shown, the game is on, the colour answers it
+    SettleOrHold,   // server: as SettleServer, unless the hello may be a plain client's pending one
+    SettleHeld,     // server: no second hello came: the held one settles the hand-shake
     RestartServer,  // server: the peer was started again: a new game, greeted (a program of
                     // this kind), the colour
     GreetingAnswered,  // server: a plain peer's hello after the greeting: a program started again

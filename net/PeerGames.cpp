@@ -73,6 +73,7 @@ void PeerGames::Begin(PeerKind kind, bool bServer)
 {
     m_kind = kind;
     m_bOurKindSeen = false;
+    m_bGreetingLost = false;
     m_nGame = 0;
     m_nPeerGame = 0;
     m_bNewGameOwed = false;
@@ -304,6 +305,11 @@ bool PeerGames::FirstHelloMayBePending() const
     if (m_bFirstOnConnection || m_pkgPending.Type() != PKG_HELLO)
         return false;
     return m_bFirstRepeated || m_bHelloOwedAtBreak;
+}
+
+bool PeerGames::HandShakeHelloMayBePending() const
+{
+    return m_bGreetingLost || (m_bFirstRepeated && m_pkgPending.Type() == PKG_HELLO);
 }
 
 ComebackTake PeerGames::ClientBackWith(const CPkg& pkg) const

@@ -157,6 +157,12 @@ public:
     // sent first on its connection before, or a hello of this side's was unanswered when the
     // connection before broke. Else it is a program started again that answers a greeting.
     bool FirstHelloMayBePending() const;
+    // Server: a new connection's first package, a hello, may be a plain client's pending one
+    // (the answer to a greeting on a connection that broke, or the hello it came back with
+    // before); then the answer to this connection's greeting may follow.
+    bool HandShakeHelloMayBePending() const;
+    // Server: a greeted connection broke before its hand-shake completed.
+    void GreetingLost() { m_bGreetingLost = true; }
     // The peer is back on a new connection (after its first package, when it sent one):
     // what it may not have read goes again. bCameWithNewGame: its first package was a new
     // game that this side has begun.
@@ -211,6 +217,7 @@ private:
     bool m_bBeforeKnown = false;
     bool m_bFirstRepeated = false;  // the current connection's first package repeated it
     bool m_bHelloOwedAtBreak = false;  // a hello of this side's was unanswered when the connection ended
+    bool m_bGreetingLost = false;  // a greeted connection broke before its hand-shake completed
 };
 
 // a - b as a signed distance modulo 2^32: game numbers wrap around.

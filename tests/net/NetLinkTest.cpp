@@ -23,7 +23,7 @@ TEST(NetLink, EveryConnectedStateAnswersEveryInputOnceAndNoHandShakeWaitsForever
                                  NetInput::ColourOther, NetInput::Move,         NetInput::NewGame,
                                  NetInput::GameMark, NetInput::Chat,            NetInput::Close,
                                  NetInput::Lost,     NetInput::Garbage};
-    for (NetLink link : {NetLink::Greeted, NetLink::Hosting, NetLink::Returned, NetLink::ReturnedPlain,
+    for (NetLink link : {NetLink::Greeted, NetLink::GreetedHello, NetLink::Hosting, NetLink::Returned, NetLink::ReturnedPlain,
                          NetLink::ReturnedGreeted, NetLink::ReturnedPlainGreeted, NetLink::ReturnedPlainHello,
                          NetLink::Joining,
                          NetLink::HelloSent, NetLink::Restarting, NetLink::Playing}) {
@@ -42,7 +42,7 @@ TEST(NetLink, EveryConnectedStateAnswersEveryInputOnceAndNoHandShakeWaitsForever
     }
 }
 
-const NetLink kStates[] = {NetLink::Off,        NetLink::Listening,     NetLink::Greeted,
+const NetLink kStates[] = {NetLink::Off,        NetLink::Listening,     NetLink::Greeted,    NetLink::GreetedHello,
                            NetLink::Hosting,    NetLink::PeerAway,      NetLink::Returned,
                            NetLink::ReturnedPlain, NetLink::ReturnedGreeted, NetLink::ReturnedPlainGreeted,
                            NetLink::ReturnedPlainHello,
