@@ -353,7 +353,7 @@ void PlainInterleaving::StartPlain()
         return AnswerPlain(strQuestion);
     };
     if (!m_bOursServe) {
-        Log(std::string("plain server starts as ") + (m_pPlain->Colour() ? "black" : "white"));
+        Log(std::string("plain server starts as ") + (m_pPlain->m_nPlayerColor ? "black" : "white"));
         const uint16_t nPort = m_pPlain->Serve(m_nPort);
         if (!nPort)
             Log("plain server cannot listen");
@@ -529,9 +529,9 @@ bool PlainInterleaving::Settle()
 }
 
 // What follows an event: "settle" settles and checks; "quiet" runs rounds until nothing is in
-// flight (a short bound) and checks there; "flight" runs nRounds rounds at most, so that the
-// next event may come while packages are on their way, and checks if nothing is in flight
-// by then. The hand-shake of a new game (our side not in a game) is checked only when settled.
+// flight (a short bound) and checks there; "flight" runs nRounds rounds at most (none: the
+// next event comes at once), so that the next event may come while packages are on their
+// way, and checks if nothing is in flight by then. The hand-shake of a new game (our side not in a game) is checked only when settled.
 std::string PlainInterleaving::AfterEvent(const std::string& strAfter, int nRounds)
 {
     if (strAfter == "settle") {
@@ -542,13 +542,17 @@ std::string PlainInterleaving::AfterEvent(const std::string& strAfter, int nRoun
                    " ms of the test clock (or a minute of real time)";
         return Check(true);
     }
+    // At least one round first: what our program does at its next poll (a reconnection after
+    // a send that failed, say) is its answer to the event, not a state it shows.
     if (strAfter == "quiet")
         nRounds = int(kQuietLimit / kRoundStep);
-    for (int n = 0; !Quiet(false); ++n) {
-        if (n == nRounds)
-            return "";
+    bool bQuiet = false;
+    for (int n = 0; n < nRounds && !bQuiet; ++n) {
         Round();
+        bQuiet = Quiet(false);
     }
+    if (!bQuiet)
+        return "";
     const NetLink link = m_pOurs->Net().Link();
     if (!IsGameLink(link) && (OwesHandShake(link) || link == NetLink::Connecting))
         return "";
@@ -1201,7 +1205,8 @@ std::string PlainInterleaving::Run(int nEvents)
     if (!Settle())
         return "the programs did not settle at the end";
     Log("-- settled: " + State());
-    return Check(true);
+    const std::string strFailure = Check(true);
+    return strFailure.empty() ? "" : "at the end: " + strFailure;
 }
 
 // ---- the invariants -----------------------------------------------------------------------------
@@ -1233,22 +1238,22 @@ std::string PlainInterleaving::Whole()
     const NetLink link = m_pOurs->Net().Link();
     if (!(link == NetLink::Hosting || link == NetLink::Playing) || !m_pOurs->Net().HasConnection())
         return std::string(OurRole()) + " is not playing on a connection (" + LinkName(link) + ")";
-    if (!m_pPlain->IsConnected())
-        return std::string("the ") + PlainRole() + " is not connected";
+    if (!m_pPlain->IsConnected() || !m_pPlain->IsNetGame())
+        return std::string("the ") + PlainRole() + " is not connected in a game";
     return Agree();
 }
 
-// Empty when both hold one game, connected or not: both in a game, the colours opposite,
-// the boards and move lists equal, exactly one side to move (or the game over on both).
+// Empty when both boards hold one game, connected or not: the boards and move lists equal,
+// exactly one side to move (or the game over on both), and the colours opposite once the
+// plain program is in a game (a plain client started again takes its colour in the
+// hand-shake to come).
 std::string PlainInterleaving::Agree()
 {
     NetProgram& o = *m_pOurs;
     PlainPeer& p = *m_pPlain;
     if (!IsGameLink(o.Net().Link()))
         return std::string(OurRole()) + " is not in a game (" + LinkName(o.Net().Link()) + ")";
-    if (!p.IsNetGame())
-        return std::string("the ") + PlainRole() + " is not in a game";
-    if (o.Scene().m_nPlayerColor == p.Colour())
+    if (p.IsNetGame() && o.Scene().m_nPlayerColor == p.Colour())
         return "both sides play the same colour";
     if (o.Figures() != p.Figures())
         return "the two boards differ";
