@@ -226,6 +226,7 @@ private:
     std::string Start();
     void OneEvent();
     void MoveEvent();
+    bool MovesOfBoth(std::vector<std::array<int, 4>>& ours, std::vector<std::array<int, 4>>& plain);
     bool PlayMove(bool bOurs, const std::array<int, 4>& m, bool bWait);
     void PlayOn();
     void PollEvent();
@@ -233,7 +234,13 @@ private:
     void KillPlain();
     void RestartOurs();
     void BusyEvent();
-    void CloseEvent(bool bOurs);
+    void CloseEvent();
+    void NewGameEvent();
+    void ChatEvent();
+    void CutWordsEvent();
+    void NothingEvent();
+    struct Kind;
+    static const Kind kKinds[];
     void ConnectEvent();
     // The breaks at hard moments.
     void SwallowEvent();
@@ -584,11 +591,7 @@ void PlainInterleaving::WhileModal(const std::string& strWhat)
 void PlainInterleaving::MoveEvent()
 {
     std::vector<std::array<int, 4>> ours, plain;
-    if (m_pOurs->Scene().m_bNetGame)
-        ours = m_pOurs->LegalMoves();
-    if (m_pPlain->MayMove())
-        plain = m_pPlain->LegalMoves();
-    if (ours.empty() && plain.empty()) {
+    if (!MovesOfBoth(ours, plain)) {
         Log("move: nobody may move");
         return;
     }
@@ -603,6 +606,17 @@ void PlainInterleaving::MoveEvent()
     if (!ours.empty() && !plain.empty())
         Log("move (both could move):");
     PlayMove(bOurs, *m, false);
+}
+
+// The moves each side may play now (our program: in the network game only); false when
+// neither may move.
+bool PlainInterleaving::MovesOfBoth(std::vector<std::array<int, 4>>& ours, std::vector<std::array<int, 4>>& plain)
+{
+    if (m_pOurs->Scene().m_bNetGame)
+        ours = m_pOurs->LegalMoves();
+    if (m_pPlain->MayMove())
+        plain = m_pPlain->LegalMoves();
+    return !ours.empty() || !plain.empty();
 }
 
 // With bWait, the rounds until the other side has read the move; false when it was not read.
@@ -627,11 +641,7 @@ void PlainInterleaving::PlayOn()
     Log("play on up to " + std::to_string(nPlies) + " plies");
     for (int n = 0; n < nPlies; ++n) {
         std::vector<std::array<int, 4>> ours, plain;
-        if (m_pOurs->Scene().m_bNetGame)
-            ours = m_pOurs->LegalMoves();
-        if (m_pPlain->MayMove())
-            plain = m_pPlain->LegalMoves();
-        if (ours.empty() && plain.empty()) {
+        if (!MovesOfBoth(ours, plain)) {
             Log("  nobody may move");
             return;
         }
@@ -677,6 +687,17 @@ bool PlainInterleaving::CutEvent(bool bOurs, bool bReset)
     else
         ::shutdown(fd, SHUT_RDWR);
     return true;
+}
+
+void PlainInterleaving::CutWordsEvent()
+{
+    const bool bOurs = OursWord();
+    CutEvent(bOurs, ResetWord());
+}
+
+void PlainInterleaving::NothingEvent()
+{
+    Log("nothing happens");
 }
 
 void PlainInterleaving::KillPlain()
@@ -726,8 +747,9 @@ void PlainInterleaving::BusyEvent()
         m_pOurs->Scene().m_Board.m_bReplaying = 1;
 }
 
-void PlainInterleaving::CloseEvent(bool bOurs)
+void PlainInterleaving::CloseEvent()
 {
+    const bool bOurs = OursWord();
     Log(std::string(bOurs ? OurRole() : PlainRole()) + " closes the connection");
     if (!bOurs && !m_pPlain->IsNetGame()) {
         // Its window does not answer while it connects, and the command acts only in a game.
@@ -1081,78 +1103,69 @@ void PlainInterleaving::CutHandShake(int nConnectionsBefore)
     CutEvent(bOurs, bReset);
 }
 
+void PlainInterleaving::NewGameEvent()
+{
+    const bool bOurs = OursWord();
+    Log(std::string(bOurs ? OurRole() : PlainRole()) + " chooses New Game");
+    if (!bOurs && m_pPlain->Dialing())
+        Log("  (the plain client's window does not answer while it connects)");
+    else
+        bOurs ? m_pOurs->NewGame() : m_pPlain->NewGame();
+}
+
+void PlainInterleaving::ChatEvent()
+{
+    const bool bOurs = OursWord();
+    const std::string strLine = "line " + std::to_string(++m_nChatLines);
+    Log(std::string(bOurs ? OurRole() : PlainRole()) + " chats \"" + strLine + "\"");
+    if (bOurs)
+        m_pOurs->Chat(strLine);
+    else
+        m_pPlain->Chat(strLine);
+}
+
+// The events, each with its weight (per mille, about) and what it does.
+struct PlainInterleaving::Kind
+{
+    const char* pszName;
+    int nWeight;
+    void (PlainInterleaving::*fnEvent)();
+};
+const PlainInterleaving::Kind PlainInterleaving::kKinds[] = {
+    {"move", 250, &PlainInterleaving::MoveEvent},
+    {"play-on", 25, &PlainInterleaving::PlayOn},
+    {"new-game", 60, &PlainInterleaving::NewGameEvent},
+    {"chat", 40, &PlainInterleaving::ChatEvent},
+    {"poll", 150, &PlainInterleaving::PollEvent},
+    {"cut", 90, &PlainInterleaving::CutWordsEvent},
+    {"kill-plain", 35, &PlainInterleaving::KillPlain},
+    {"busy", 35, &PlainInterleaving::BusyEvent},
+    {"close", 10, &PlainInterleaving::CloseEvent},
+    {"nothing", 100, &PlainInterleaving::NothingEvent},
+    // breaks at hard moments
+    {"swallow", 30, &PlainInterleaving::SwallowEvent},
+    {"plain-new-game-while-down", 20, &PlainInterleaving::PlainNewGameWhileDown},
+    {"kill-ours", 20, &PlainInterleaving::KillOurs},
+    {"late-comeback", 20, &PlainInterleaving::LateComeback},
+    {"stranger", 10, &PlainInterleaving::StrangerEvent},
+    {"move-behind-new-game", 20, &PlainInterleaving::MoveBehindNewGame},
+    {"hand-shake", 80, &PlainInterleaving::HandShakeEvent},
+};
+
+// While a user is off, the users connect again most of the time.
 void PlainInterleaving::OneEvent()
 {
-    const int nConnect = OursOff() || PlainOff() ? 2300 : 0;
-    const std::string k = m_tape.Weighted({
-        {"connect", nConnect},
-        {"move", 250},
-        {"play-on", 25},
-        {"new-game", 60},
-        {"chat", 40},
-        {"poll", 150},
-        {"cut", 90},
-        {"kill-plain", 35},
-        {"busy", 35},
-        {"close", 10},
-        {"nothing", 100},
-        // breaks at hard moments
-        {"swallow", 30},
-        {"plain-new-game-while-down", 20},
-        {"kill-ours", 20},
-        {"late-comeback", 20},
-        {"stranger", 10},
-        {"move-behind-new-game", 20},
-        {"hand-shake", 80},
-    });
-    if (k == "connect") {
+    std::vector<std::pair<const char*, int>> weights{{"connect", OursOff() || PlainOff() ? 2300 : 0}};
+    for (const Kind& k : kKinds)
+        weights.emplace_back(k.pszName, k.nWeight);
+    const std::string strKind = m_tape.Weighted(weights);
+    if (strKind == "connect") {
         ConnectEvent();
-    } else if (k == "move") {
-        MoveEvent();
-    } else if (k == "play-on") {
-        PlayOn();
-    } else if (k == "new-game") {
-        const bool bOurs = OursWord();
-        Log(std::string(bOurs ? OurRole() : PlainRole()) + " chooses New Game");
-        if (!bOurs && m_pPlain->Dialing())
-            Log("  (the plain client's window does not answer while it connects)");
-        else
-            bOurs ? m_pOurs->NewGame() : m_pPlain->NewGame();
-    } else if (k == "chat") {
-        const bool bOurs = OursWord();
-        const std::string strLine = "line " + std::to_string(++m_nChatLines);
-        Log(std::string(bOurs ? OurRole() : PlainRole()) + " chats \"" + strLine + "\"");
-        if (bOurs)
-            m_pOurs->Chat(strLine);
-        else
-            m_pPlain->Chat(strLine);
-    } else if (k == "poll") {
-        PollEvent();
-    } else if (k == "cut") {
-        const bool bOurs = OursWord();
-        CutEvent(bOurs, ResetWord());
-    } else if (k == "kill-plain") {
-        KillPlain();
-    } else if (k == "busy") {
-        BusyEvent();
-    } else if (k == "close") {
-        CloseEvent(OursWord());
-    } else if (k == "swallow") {
-        SwallowEvent();
-    } else if (k == "plain-new-game-while-down") {
-        PlainNewGameWhileDown();
-    } else if (k == "kill-ours") {
-        KillOurs();
-    } else if (k == "late-comeback") {
-        LateComeback();
-    } else if (k == "stranger") {
-        StrangerEvent();
-    } else if (k == "move-behind-new-game") {
-        MoveBehindNewGame();
-    } else if (k == "hand-shake") {
-        HandShakeEvent();
-    } else {
-        Log("nothing happens");
+        return;
+    }
+    for (const Kind& k : kKinds) {
+        if (strKind == k.pszName)
+            (this->*k.fnEvent)();
     }
 }
 
