@@ -115,4 +115,18 @@ flight 2 hand-shake plain-restarts white 1 plain-read ours reset
 quiet poll plain 2
 settle play-on 79
 )"},
+    {"a plain server started again greets our client, and our client's connection is reset with "
+     "the greeting unread: our client comes back with the colour it had, the plain server (its game "
+     "on) greets no more, both play white, and the plain server's opening move is refused",
+     R"(
+seed 305579
+plain-serves white whole
+quiet cut ours shut
+flight 2 hand-shake plain-restarts black 1 ours-answered ours reset
+flight 0 poll plain 1
+quiet move
+quiet new-game plain
+flight 2 hand-shake plain-restarts white 0 plain-read ours reset
+quiet move plain A3-B4
+)"},
 };
