@@ -538,7 +538,8 @@ bool PlainInterleaving::Settle()
 // What follows an event: "settle" settles and checks; "quiet" runs rounds until nothing is in
 // flight (a short bound) and checks there; "flight" runs nRounds rounds at most (none: the
 // next event comes at once), so that the next event may come while packages are on their
-// way, and checks if nothing is in flight by then. The hand-shake of a new game (our side not in a game) is checked only when settled.
+// way, and checks if nothing is in flight by then. The hand-shake of a new game (our side
+// not in a game) is checked only when settled.
 std::string PlainInterleaving::AfterEvent(const std::string& strAfter, int nRounds)
 {
     if (strAfter == "settle") {
@@ -1059,7 +1060,7 @@ void PlainInterleaving::StartAnew()
 // the packages of that connection one by one, nRead of them (the greeting, a hello, a new
 // game, the colour: whatever comes), and the connection of one side is cut: at once
 // ("plain-read": what the plain program answered may wait unread by ours), or once ours has
-// read on and something of its has come to the plain program unread ("ours-answered").
+// read on and something of its own has come to the plain program unread ("ours-answered").
 void PlainInterleaving::CutHandShake(int nConnectionsBefore)
 {
     const int nRead = m_tape.Number(0, 3);
