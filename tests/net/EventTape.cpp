@@ -70,15 +70,10 @@ std::string EventTape::Of(std::initializer_list<const char*> words)
     std::vector<std::pair<const char*, int>> weighted;
     for (const char* w : words)
         weighted.emplace_back(w, 1);
-    return Pick(weighted);
+    return Weighted(weighted);
 }
 
-std::string EventTape::Weighted(std::initializer_list<std::pair<const char*, int>> words)
-{
-    return Pick(std::vector<std::pair<const char*, int>>(words));
-}
-
-std::string EventTape::Pick(const std::vector<std::pair<const char*, int>>& words)
+std::string EventTape::Weighted(const std::vector<std::pair<const char*, int>>& words)
 {
     const std::string strKept = Kept();
     int nTotal = 0;

@@ -39,7 +39,7 @@ public:
     // One of the words.
     std::string Of(std::initializer_list<const char*> words);
     // One of the words, each with its weight.
-    std::string Weighted(std::initializer_list<std::pair<const char*, int>> words);
+    std::string Weighted(const std::vector<std::pair<const char*, int>>& words);
     // A number from nLow to nHigh.
     int Number(int nLow, int nHigh);
     // One of the moves (from x, from y, to x, to y), written as "C3-D4"; none when there are
@@ -58,7 +58,6 @@ private:
     // The next kept word of the event; empty when there is none.
     std::string Kept();
     void Write(const std::string& strWord);
-    std::string Pick(const std::vector<std::pair<const char*, int>>& words);
     void NoteMismatch(const std::string& strWhat);
 
     uint32_t m_nSeed;

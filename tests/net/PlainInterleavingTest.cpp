@@ -226,6 +226,7 @@ private:
     std::string Start();
     void OneEvent();
     void MoveEvent();
+    bool MovesOfBoth(std::vector<std::array<int, 4>>& ours, std::vector<std::array<int, 4>>& plain);
     bool PlayMove(bool bOurs, const std::array<int, 4>& m, bool bWait);
     void PlayOn();
     void PollEvent();
@@ -233,7 +234,13 @@ private:
     void KillPlain();
     void RestartOurs();
     void BusyEvent();
-    void CloseEvent(bool bOurs);
+    void CloseEvent();
+    void NewGameEvent();
+    void ChatEvent();
+    void CutWordsEvent();
+    void NothingEvent();
+    struct Kind;
+    static const Kind kKinds[];
     void ConnectEvent();
     // The breaks at hard moments.
     void SwallowEvent();
@@ -353,7 +360,7 @@ void PlainInterleaving::StartPlain()
         return AnswerPlain(strQuestion);
     };
     if (!m_bOursServe) {
-        Log(std::string("plain server starts as ") + (m_pPlain->Colour() ? "black" : "white"));
+        Log(std::string("plain server starts as ") + (m_pPlain->m_nPlayerColor ? "black" : "white"));
         const uint16_t nPort = m_pPlain->Serve(m_nPort);
         if (!nPort)
             Log("plain server cannot listen");
@@ -532,9 +539,10 @@ bool PlainInterleaving::Settle()
 }
 
 // What follows an event: "settle" settles and checks; "quiet" runs rounds until nothing is in
-// flight (a short bound) and checks there; "flight" runs nRounds rounds at most, so that the
-// next event may come while packages are on their way, and checks if nothing is in flight
-// by then. The hand-shake of a new game (our side not in a game) is checked only when settled.
+// flight (a short bound) and checks there; "flight" runs nRounds rounds at most (none: the
+// next event comes at once), so that the next event may come while packages are on their
+// way, and checks if nothing is in flight by then. The hand-shake of a new game (our side
+// not in a game) is checked only when settled.
 std::string PlainInterleaving::AfterEvent(const std::string& strAfter, int nRounds)
 {
     if (strAfter == "settle") {
@@ -545,20 +553,17 @@ std::string PlainInterleaving::AfterEvent(const std::string& strAfter, int nRoun
                    " ms of the test clock (or a minute of real time)";
         return Check(true);
     }
+    // At least one round first: what our program does at its next poll (a reconnection after
+    // a send that failed, say) is its answer to the event, not a state it shows.
     if (strAfter == "quiet")
         nRounds = int(kQuietLimit / kRoundStep);
-    // Where rounds are run, both programs look at what the event did before anything counts
-    // as quiet.
-    int n = 0;
-    if (nRounds > 0) {
+    bool bQuiet = false;
+    for (int n = 0; n < nRounds && !bQuiet; ++n) {
         Round();
-        n = 1;
+        bQuiet = Quiet(false);
     }
-    for (; !Quiet(false); ++n) {
-        if (n >= nRounds)
-            return "";
-        Round();
-    }
+    if (!bQuiet)
+        return "";
     const NetLink link = m_pOurs->Net().Link();
     if (!IsGameLink(link) && (OwesHandShake(link) || link == NetLink::Connecting))
         return "";
@@ -590,11 +595,7 @@ void PlainInterleaving::WhileModal(const std::string& strWhat)
 void PlainInterleaving::MoveEvent()
 {
     std::vector<std::array<int, 4>> ours, plain;
-    if (m_pOurs->Scene().m_bNetGame)
-        ours = m_pOurs->LegalMoves();
-    if (m_pPlain->MayMove())
-        plain = m_pPlain->LegalMoves();
-    if (ours.empty() && plain.empty()) {
+    if (!MovesOfBoth(ours, plain)) {
         Log("move: nobody may move");
         return;
     }
@@ -609,6 +610,17 @@ void PlainInterleaving::MoveEvent()
     if (!ours.empty() && !plain.empty())
         Log("move (both could move):");
     PlayMove(bOurs, *m, false);
+}
+
+// The moves each side may play now (our program: in the network game only); false when
+// neither may move.
+bool PlainInterleaving::MovesOfBoth(std::vector<std::array<int, 4>>& ours, std::vector<std::array<int, 4>>& plain)
+{
+    if (m_pOurs->Scene().m_bNetGame)
+        ours = m_pOurs->LegalMoves();
+    if (m_pPlain->MayMove())
+        plain = m_pPlain->LegalMoves();
+    return !ours.empty() || !plain.empty();
 }
 
 // With bWait, the rounds until the other side has read the move; false when it was not read.
@@ -633,11 +645,7 @@ void PlainInterleaving::PlayOn()
     Log("play on up to " + std::to_string(nPlies) + " plies");
     for (int n = 0; n < nPlies; ++n) {
         std::vector<std::array<int, 4>> ours, plain;
-        if (m_pOurs->Scene().m_bNetGame)
-            ours = m_pOurs->LegalMoves();
-        if (m_pPlain->MayMove())
-            plain = m_pPlain->LegalMoves();
-        if (ours.empty() && plain.empty()) {
+        if (!MovesOfBoth(ours, plain)) {
             Log("  nobody may move");
             return;
         }
@@ -683,6 +691,17 @@ bool PlainInterleaving::CutEvent(bool bOurs, bool bReset)
     else
         ::shutdown(fd, SHUT_RDWR);
     return true;
+}
+
+void PlainInterleaving::CutWordsEvent()
+{
+    const bool bOurs = OursWord();
+    CutEvent(bOurs, ResetWord());
+}
+
+void PlainInterleaving::NothingEvent()
+{
+    Log("nothing happens");
 }
 
 void PlainInterleaving::KillPlain()
@@ -732,8 +751,9 @@ void PlainInterleaving::BusyEvent()
         m_pOurs->Scene().m_Board.m_bReplaying = 1;
 }
 
-void PlainInterleaving::CloseEvent(bool bOurs)
+void PlainInterleaving::CloseEvent()
 {
+    const bool bOurs = OursWord();
     Log(std::string(bOurs ? OurRole() : PlainRole()) + " closes the connection");
     if (!bOurs && !m_pPlain->IsNetGame()) {
         // Its window does not answer while it connects, and the command acts only in a game.
@@ -1043,7 +1063,7 @@ void PlainInterleaving::StartAnew()
 // the packages of that connection one by one, nRead of them (the greeting, a hello, a new
 // game, the colour: whatever comes), and the connection of one side is cut: at once
 // ("plain-read": what the plain program answered may wait unread by ours), or once ours has
-// read on and something of its has come to the plain program unread ("ours-answered").
+// read on and something of its own has come to the plain program unread ("ours-answered").
 void PlainInterleaving::CutHandShake(int nConnectionsBefore)
 {
     const int nRead = m_tape.Number(0, 3);
@@ -1087,78 +1107,69 @@ void PlainInterleaving::CutHandShake(int nConnectionsBefore)
     CutEvent(bOurs, bReset);
 }
 
+void PlainInterleaving::NewGameEvent()
+{
+    const bool bOurs = OursWord();
+    Log(std::string(bOurs ? OurRole() : PlainRole()) + " chooses New Game");
+    if (!bOurs && m_pPlain->Dialing())
+        Log("  (the plain client's window does not answer while it connects)");
+    else
+        bOurs ? m_pOurs->NewGame() : m_pPlain->NewGame();
+}
+
+void PlainInterleaving::ChatEvent()
+{
+    const bool bOurs = OursWord();
+    const std::string strLine = "line " + std::to_string(++m_nChatLines);
+    Log(std::string(bOurs ? OurRole() : PlainRole()) + " chats \"" + strLine + "\"");
+    if (bOurs)
+        m_pOurs->Chat(strLine);
+    else
+        m_pPlain->Chat(strLine);
+}
+
+// The events, each with its weight (per mille, about) and what it does.
+struct PlainInterleaving::Kind
+{
+    const char* pszName;
+    int nWeight;
+    void (PlainInterleaving::*fnEvent)();
+};
+const PlainInterleaving::Kind PlainInterleaving::kKinds[] = {
+    {"move", 250, &PlainInterleaving::MoveEvent},
+    {"play-on", 25, &PlainInterleaving::PlayOn},
+    {"new-game", 60, &PlainInterleaving::NewGameEvent},
+    {"chat", 40, &PlainInterleaving::ChatEvent},
+    {"poll", 150, &PlainInterleaving::PollEvent},
+    {"cut", 90, &PlainInterleaving::CutWordsEvent},
+    {"kill-plain", 35, &PlainInterleaving::KillPlain},
+    {"busy", 35, &PlainInterleaving::BusyEvent},
+    {"close", 10, &PlainInterleaving::CloseEvent},
+    {"nothing", 100, &PlainInterleaving::NothingEvent},
+    // breaks at hard moments
+    {"swallow", 30, &PlainInterleaving::SwallowEvent},
+    {"plain-new-game-while-down", 20, &PlainInterleaving::PlainNewGameWhileDown},
+    {"kill-ours", 20, &PlainInterleaving::KillOurs},
+    {"late-comeback", 20, &PlainInterleaving::LateComeback},
+    {"stranger", 10, &PlainInterleaving::StrangerEvent},
+    {"move-behind-new-game", 20, &PlainInterleaving::MoveBehindNewGame},
+    {"hand-shake", 80, &PlainInterleaving::HandShakeEvent},
+};
+
+// While a user is off, the users connect again most of the time.
 void PlainInterleaving::OneEvent()
 {
-    const int nConnect = OursOff() || PlainOff() ? 2300 : 0;
-    const std::string k = m_tape.Weighted({
-        {"connect", nConnect},
-        {"move", 250},
-        {"play-on", 25},
-        {"new-game", 60},
-        {"chat", 40},
-        {"poll", 150},
-        {"cut", 90},
-        {"kill-plain", 35},
-        {"busy", 35},
-        {"close", 10},
-        {"nothing", 100},
-        // breaks at hard moments
-        {"swallow", 30},
-        {"plain-new-game-while-down", 20},
-        {"kill-ours", 20},
-        {"late-comeback", 20},
-        {"stranger", 10},
-        {"move-behind-new-game", 20},
-        {"hand-shake", 80},
-    });
-    if (k == "connect") {
+    std::vector<std::pair<const char*, int>> weights{{"connect", OursOff() || PlainOff() ? 2300 : 0}};
+    for (const Kind& k : kKinds)
+        weights.emplace_back(k.pszName, k.nWeight);
+    const std::string strKind = m_tape.Weighted(weights);
+    if (strKind == "connect") {
         ConnectEvent();
-    } else if (k == "move") {
-        MoveEvent();
-    } else if (k == "play-on") {
-        PlayOn();
-    } else if (k == "new-game") {
-        const bool bOurs = OursWord();
-        Log(std::string(bOurs ? OurRole() : PlainRole()) + " chooses New Game");
-        if (!bOurs && m_pPlain->Dialing())
-            Log("  (the plain client's window does not answer while it connects)");
-        else
-            bOurs ? m_pOurs->NewGame() : m_pPlain->NewGame();
-    } else if (k == "chat") {
-        const bool bOurs = OursWord();
-        const std::string strLine = "line " + std::to_string(++m_nChatLines);
-        Log(std::string(bOurs ? OurRole() : PlainRole()) + " chats \"" + strLine + "\"");
-        if (bOurs)
-            m_pOurs->Chat(strLine);
-        else
-            m_pPlain->Chat(strLine);
-    } else if (k == "poll") {
-        PollEvent();
-    } else if (k == "cut") {
-        const bool bOurs = OursWord();
-        CutEvent(bOurs, ResetWord());
-    } else if (k == "kill-plain") {
-        KillPlain();
-    } else if (k == "busy") {
-        BusyEvent();
-    } else if (k == "close") {
-        CloseEvent(OursWord());
-    } else if (k == "swallow") {
-        SwallowEvent();
-    } else if (k == "plain-new-game-while-down") {
-        PlainNewGameWhileDown();
-    } else if (k == "kill-ours") {
-        KillOurs();
-    } else if (k == "late-comeback") {
-        LateComeback();
-    } else if (k == "stranger") {
-        StrangerEvent();
-    } else if (k == "move-behind-new-game") {
-        MoveBehindNewGame();
-    } else if (k == "hand-shake") {
-        HandShakeEvent();
-    } else {
-        Log("nothing happens");
+        return;
+    }
+    for (const Kind& k : kKinds) {
+        if (strKind == k.pszName)
+            (this->*k.fnEvent)();
     }
 }
 
@@ -1211,7 +1222,8 @@ std::string PlainInterleaving::Run(int nEvents)
     if (!Settle())
         return "the programs did not settle at the end";
     Log("-- settled: " + State());
-    return Check(true);
+    const std::string strFailure = Check(true);
+    return strFailure.empty() ? "" : "at the end: " + strFailure;
 }
 
 // ---- the invariants -----------------------------------------------------------------------------
@@ -1243,22 +1255,22 @@ std::string PlainInterleaving::Whole()
     const NetLink link = m_pOurs->Net().Link();
     if (!(link == NetLink::Hosting || link == NetLink::Playing) || !m_pOurs->Net().HasConnection())
         return std::string(OurRole()) + " is not playing on a connection (" + LinkName(link) + ")";
-    if (!m_pPlain->IsConnected())
-        return std::string("the ") + PlainRole() + " is not connected";
+    if (!m_pPlain->IsConnected() || !m_pPlain->IsNetGame())
+        return std::string("the ") + PlainRole() + " is not connected in a game";
     return Agree();
 }
 
-// Empty when both hold one game, connected or not: both in a game, the colours opposite,
-// the boards and move lists equal, exactly one side to move (or the game over on both).
+// Empty when both boards hold one game, connected or not: the boards and move lists equal,
+// exactly one side to move (or the game over on both), and the colours opposite once the
+// plain program is in a game (a plain client started again takes its colour in the
+// hand-shake to come).
 std::string PlainInterleaving::Agree()
 {
     NetProgram& o = *m_pOurs;
     PlainPeer& p = *m_pPlain;
     if (!IsGameLink(o.Net().Link()))
         return std::string(OurRole()) + " is not in a game (" + LinkName(o.Net().Link()) + ")";
-    if (!p.IsNetGame())
-        return std::string("the ") + PlainRole() + " is not in a game";
-    if (o.Scene().m_nPlayerColor == p.Colour())
+    if (p.IsNetGame() && o.Scene().m_nPlayerColor == p.Colour())
         return "both sides play the same colour";
     if (o.Figures() != p.Figures())
         return "the two boards differ";
