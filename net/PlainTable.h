@@ -35,7 +35,6 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 
 enum class PlainState
 {
