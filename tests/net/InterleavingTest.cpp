@@ -1,4 +1,4 @@
-// Two of the program's own network games over 127.0.0.1 (a server and a client, each the
+// Two of the program's own network games over loopback (a server and a client, each the
 // real controller with its board and network game), and a stranger's raw socket, driven
 // by a seeded random sequence of what players, networks and strangers do: moves by the
 // side to move, New Game on either side, chat lines, connections ended or reset with bytes
@@ -172,6 +172,9 @@ private:
     TestClock m_clock;     // read by both programs: made before them, gone after them
     std::vector<std::string> m_trace;
     ScratchFolder m_folder;
+    // The server's address on loopback, one of the process's own: hunts side by side never
+    // share the ports of one address.
+    const std::string m_strAddress = HuntAddress();
     std::unique_ptr<NetProgram> m_pServer, m_pClient;
     uint16_t m_nPort = 0;
     RawPeer m_stranger;
@@ -214,6 +217,7 @@ std::unique_ptr<NetProgram> Interleaving::Build(bool bServer)
                                           m_clock.Reader());
     p->Net().SetHandShakeTimes(kHelloFirst, kHandShakeLimit);
     p->Net().SetGreetReturned(kGreetReturned);
+    p->m_strAddress = m_strAddress;
     p->m_fnAnswer = [this](NetProgram& who) { return Answer(who); };
     p->m_fnWhileModal = [this](NetProgram& who, const std::string& strWhat) { WhileModal(who, strWhat); };
     p->m_fnLinkChanged = [this, bServer](NetProgram&, NetLink link) {
@@ -554,7 +558,7 @@ void Interleaving::StrangerEvent()
     const char* pszFrom = bOther || bClientComing ? "127.0.0.2" : "127.0.0.1";
     m_stranger.Close();
     m_bStrangerOpen = false;
-    if (!m_stranger.Connect(m_nPort, pszFrom)) {
+    if (!m_stranger.Connect(m_nPort, pszFrom, m_strAddress.c_str())) {
         Log(std::string("a stranger from ") + pszFrom + " cannot connect");
         return;
     }

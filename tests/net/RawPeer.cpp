@@ -51,14 +51,14 @@ RawPeer::~RawPeer()
     CloseListener();
 }
 
-bool RawPeer::Connect(uint16_t nPort, const char* pszFrom)
+bool RawPeer::Connect(uint16_t nPort, const char* pszFrom, const char* pszTo)
 {
     Close();
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_fd < 0)
         return false;
     const sockaddr_in from = Loopback(pszFrom, 0);
-    const sockaddr_in to = Loopback("127.0.0.1", nPort);
+    const sockaddr_in to = Loopback(pszTo, nPort);
     // A listening loopback socket completes the connect at once, accepted or not.
     if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0 ||
         ::connect(m_fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {

@@ -34,8 +34,9 @@ public:
     RawPeer(const RawPeer&) = delete;
     RawPeer& operator=(const RawPeer&) = delete;
 
-    // Connects from the address (any of 127.0.0.0/8) to 127.0.0.1 and the port.
-    bool Connect(uint16_t nPort, const char* pszFrom = "127.0.0.1");
+    // Connects from the address (any of 127.0.0.0/8) to the server's address (127.0.0.1
+    // unless given) and the port.
+    bool Connect(uint16_t nPort, const char* pszFrom = "127.0.0.1", const char* pszTo = "127.0.0.1");
     // Listens on 127.0.0.1 on a port the system picks, and returns that port (0 on failure).
     uint16_t Listen();
     // Takes a connection waiting at the listener, if there is one (the one before is closed).
