@@ -81,6 +81,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/ioctl.h>
@@ -524,6 +525,12 @@ bool PlainInterleaving::Settle()
     int nQuiet = 0;
     for (auto n = kSettleLimit / kRoundStep; n > 0 && Clock::now() < hang; --n) {
         Round();
+        if (m_pPlain->Dialing()) {
+            // A connect whose first segment found the listener's queue full completes when
+            // the system sends it again, a real second later: the test clock does not count.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++n;
+        }
         nQuiet = Quiet(true) ? nQuiet + 1 : 0;
         if (nQuiet >= 3 && m_pPlain->AwaitsColour()) {
             // No colour comes for the hello that the plain client answered last (our program
@@ -961,6 +968,7 @@ void PlainInterleaving::StrangerEvent()
         return;
     }
     auto pStranger = std::make_unique<PlainPeer>(0, "Stranger");
+    pStranger->SetServerAddress(m_strAddress);
     pStranger->m_fnAnswer = [this, strFrom](const std::string&, const std::string& strQuestion) {
         Log("  the client from " + strFrom + " is asked \"" + strQuestion + "\": Yes");
         return true;
