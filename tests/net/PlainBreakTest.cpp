@@ -49,11 +49,8 @@ TEST(PlainBreakAsServer, TheHandShakesColourLostInABreakGoesAgain)
         ASSERT_TRUE(m.Until([&] { return m.ours->m_Net.Link() == NetLink::Hosting && m.plain->IsConnected(); }));
         ASSERT_TRUE(m.Settle());
         EXPECT_EQ(m.plain->Colour(), 1);
-        m.ExpectOneGame("after the comeback");
         EXPECT_EQ(m.ours->Lines(), bOursMoved ? 1 : 0) << "our move was thrown away";
-        EXPECT_EQ(m.ours->m_strNotice, "");
-        m.ExpectNoRefusal();
-        ASSERT_NO_FATAL_FAILURE(m.PlayOn(4, "after the comeback"));
+        m.ExpectOneGameGoesOn("after the comeback");
     }
 }
 
@@ -82,11 +79,8 @@ TEST(PlainBreakAsServer, AClientStartedAgainAndCutBeforeTheGreetingEndsInOneGame
     EXPECT_EQ(m.ours->m_strNotice, nettext::kPlainPeerBack) << "the boards differ, and no notice says so";
     m.ours->NewGame();
     ASSERT_TRUE(m.Settle());
-    m.ExpectOneGame("after our new game");
     EXPECT_EQ(m.plain->Colour(), 0);
-    EXPECT_EQ(m.ours->m_strNotice, "");
-    m.ExpectNoRefusal();
-    ASSERT_NO_FATAL_FAILURE(m.PlayOn(3, "after our new game"));
+    m.ExpectOneGameGoesOn("after our new game");
 }
 
 // A plain client's comeback package came after the greeting; then the connection breaks
@@ -160,11 +154,8 @@ TEST(PlainBreakAsServer, OurOpeningMoveOutlivesAComebackAnsweredAtOnce)
     ASSERT_TRUE(PollUntil([&] { m.plain->Poll(); }, [&] { return m.plain->IsConnected(); }));
     ASSERT_TRUE(m.plain->Play(m.plain->LegalMoves().front()));
     ASSERT_TRUE(m.Settle());
-    m.ExpectOneGame("after the comeback");
     EXPECT_EQ(m.ours->Lines(), 1);
-    EXPECT_EQ(m.ours->m_strNotice, "");
-    m.ExpectNoRefusal();
-    ASSERT_NO_FATAL_FAILURE(m.PlayOn(3, "after the comeback"));
+    m.ExpectOneGameGoesOn("after the comeback");
 }
 
 // Our client connects again by itself: the notice of the lost connection is up meanwhile,

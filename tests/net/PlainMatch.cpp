@@ -196,6 +196,15 @@ void Match::PlayOn(int nPlies, const std::string& strWhere)
     ExpectOneGame(strWhere + ", at the end");
 }
 
+void Match::ExpectOneGameGoesOn(const std::string& strWhere)
+{
+    ASSERT_TRUE(Settle()) << strWhere;
+    ExpectOneGame(strWhere);
+    EXPECT_EQ(ours->m_strNotice, "") << strWhere;
+    ExpectNoRefusal();
+    ASSERT_NO_FATAL_FAILURE(PlayOn(3, strWhere));
+}
+
 void Match::ExpectNoRefusal()
 {
     EXPECT_FALSE(SaysRefused(ours->m_messages)) << ours->m_messages.back();

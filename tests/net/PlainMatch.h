@@ -73,4 +73,6 @@ struct Match
     void PlayOn(int nPlies, const std::string& strWhere);
     // What neither side may have shown: a refusal, a closed connection, a question.
     void ExpectNoRefusal();
+    // Once settled: one game, no notice, nothing refused, and play goes on.
+    void ExpectOneGameGoesOn(const std::string& strWhere);
 };
