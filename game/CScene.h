@@ -164,8 +164,9 @@ public:
     void BindSettings(CFileStorage* pStore);
     // Opens a saved game: the file is read and checked first; a file that cannot be read
     // or holds no acceptable game (settings without a section "Board", or a section "Board"
-    // without its "Figures" value, among them) is refused with a message and changes nothing. A game whose value was cut off in its
-    // history opens with the whole steps and the position, and the user is told.
+    // without its "Figures" value, among them) is refused with a message and changes
+    // nothing. A game whose value was cut off in its history opens with the whole steps and
+    // the position, and the user is told.
     bool OpenGame(const char* pszPath);
     // Saves the game and the settings. Refused while the computer thinks; a file that
     // cannot be written is reported and changes neither the title nor m_strGameFile.

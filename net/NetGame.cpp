@@ -408,7 +408,7 @@ NetLink NetGame::Do(NetAction action, NetLink to, const NetEvent& event)
                            ".\nThe connection is closed.");
         break;
     case NetAction::PlayMove:
-        return OnMove(pkg) ? to : NetLink::Off;
+        return OnMove(pkg) == PlainBoard::Refuse ? NetLink::Off : to;
     case NetAction::PeersNewGame:
         OnPeersNewGame();
         break;

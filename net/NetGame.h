@@ -217,8 +217,8 @@ private:
     const char* WantedNotice() const;
     void ShowNotices();
     void WithdrawNotice(const char* pszText);
-    // False when the move was refused (everything is closed then).
-    bool OnMove(const CPkg& pkg);
+    // What the move did (Refuse: everything is closed).
+    PlainBoard OnMove(const CPkg& pkg);
     // Both begin a new game from this side; the user is told why (null: nothing to tell).
     void BeginAgain(const char* pszWhy);
     void OnPeersNewGame();

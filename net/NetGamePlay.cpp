@@ -98,11 +98,12 @@ bool NetGame::PlainPeerBack(const NetEvent& event)
             break;
         // Played on a board that went on without something the broken connection lost, a
         // move that does not fit begins anew (the break left the boards unsure).
-        if (!OnMove(pkg))
-            return false;
-        if (m_games.State() == PlainState::Resetting) {
+        switch (OnMove(pkg)) {
+        case PlainBoard::Refuse: return false;
+        case PlainBoard::BeginAgain:
             SendKeptLines();  // begun anew: the new game went with its hello
             return true;
+        default: break;
         }
         break;
     case ComebackTake::Show: ShowReceivedLine(pkg); break;
@@ -171,12 +172,12 @@ bool NetGame::OnGameMark(const CPkg& pkg)
     return false;
 }
 
-bool NetGame::OnMove(const CPkg& pkg)
+PlainBoard NetGame::OnMove(const CPkg& pkg)
 {
     if (pkg.Data(0) < 0)
-        return true;  // the no-move package
+        return PlainBoard::Drop;  // the no-move package
     if (m_games.MoveCounts() && pkg.IsSameMove(m_pkgLastReceived))
-        return true;  // sent again after a reconnection: applied already
+        return PlainBoard::Drop;  // sent again after a reconnection: applied already
     const bool bFits = RemoteMoveFits(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3));
     const PeerGames::Step step = m_games.PeerMove(bFits, PeerOpens() && !AnythingPlayed());
     switch (step.board) {
@@ -187,7 +188,7 @@ bool NetGame::OnMove(const CPkg& pkg)
             ApplyRemoteMove(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3));
         if (!r.bApplied) {
             RefuseAndClose("move", r.strReason);
-            return false;
+            return PlainBoard::Refuse;
         }
         MoveApplied(pkg);
         break;
@@ -205,10 +206,12 @@ bool NetGame::OnMove(const CPkg& pkg)
         ShowNotice(nettext::kPlainBoardsDiffered);
         break;
     case PlainBoard::Refuse:
-        RefuseAndClose("move", ApplyRemoteMove(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3)).strReason);
-        return false;
+        // Checked again for the reason: a move that does not fit changes nothing.
+        RefuseAndClose("move",
+                       ApplyRemoteMove(m_board, m_scene, pkg.Data(0), pkg.Data(1), pkg.Data(2), pkg.Data(3)).strReason);
+        break;
     }
-    return true;
+    return step.board;
 }
 
 void NetGame::BeginAgain(const char* pszWhy)

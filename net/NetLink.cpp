@@ -229,7 +229,8 @@ bool WaitsForPeer(NetLink link)
 
 bool OwesHandShake(NetLink link)
 {
-    return link == L::Greeted || link == L::GreetedHello || link == L::Joining || link == L::HelloSent || link == L::Restarting ||
+    return link == L::Greeted || link == L::GreetedHello || link == L::Joining || link == L::HelloSent ||
+           link == L::Restarting ||
            link == L::Returned || link == L::ReturnedPlain || link == L::ReturnedPlainHello;
 }
 
